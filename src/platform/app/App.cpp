@@ -1,0 +1,132 @@
+#include "platform/app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/app/Screen.h"
+#include "platform/app/WindowBackend.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/math/Random.h"
+
+namespace tw {
+
+namespace {
+
+/// Feeds scripted events and builds the frame's input state at the start of each frame.
+class InputSystem final : public EngineSystem {
+ public:
+  ScriptedInput script;
+  bool hasScript = false;
+  void ReadInput() override {
+    if (hasScript) script.QueueFrame(Time::FrameCount(), Screen::Width(), Screen::Height());
+    Input::BeginFrame();
+  }
+};
+
+constexpr double kHeadlessFrame = 1.0 / 30.0;
+
+}  // namespace
+
+int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
+  AppOptions o;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, o, error)) {
+    std::fprintf(stderr, "trailweave: %s\n", error.c_str());
+    return 2;
+  }
+  if (o.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (o.noRender && !o.headless) {
+    std::fprintf(stderr, "trailweave: --no-render goes with --headless\n");
+    return 2;
+  }
+  if (o.noRender && !o.screenshot.empty()) {
+    std::fprintf(stderr, "trailweave: --screenshot needs drawing; leave out --no-render\n");
+    return 2;
+  }
+
+  Application::SetHeadless(o.headless);
+  Application::ClearQuit();
+  if (!o.dataDir.empty()) Application::SetDataPath(o.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(Application::DataPath(), ec);
+  if (ec) Log::Error("Cannot make the data folder " + Application::DataPath() + ": " + ec.message());
+
+  if (o.seedSet)
+    Random::InitState(o.seed);
+  else if (o.headless)
+    Random::InitState(0);  // headless runs repeat unless a seed is given
+  else
+    Random::InitState(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+  Screen::SetSize(o.width, o.height);
+  Input::Reset();
+  Engine engine;
+  InputSystem input;
+  if (!o.inputFile.empty()) {
+    if (!input.script.Load(o.inputFile)) return 1;
+    input.hasScript = true;
+  }
+  engine.AddSystem(&input);
+
+  std::unique_ptr<WindowBackend> backend = CreateWindowBackend(o);
+  if (!backend && !o.headless) {
+    std::fprintf(stderr, "trailweave: this build cannot open a window; use --headless\n");
+    return 1;
+  }
+  if (backend && !backend->Open(o, engine, error)) {
+    std::fprintf(stderr, "trailweave: %s\n", error.c_str());
+    return 1;
+  }
+
+  if (game.setup) game.setup(engine, o);
+  if (!engine.LoadSceneNow(game.firstScene)) return 1;
+
+  bool shotTaken = false;
+  double elapsed = 0;
+  double last = backend && !o.headless ? backend->Now() : 0.0;
+  int64_t frames = 0;
+  for (;;) {
+    if (o.frames >= 0 && frames >= o.frames) break;
+    if (o.seconds >= 0 && elapsed >= o.seconds - 1e-9) break;
+    double dt = kHeadlessFrame;
+    double frameStart = 0;
+    if (backend && !o.headless) {
+      frameStart = backend->Now();
+      dt = frameStart - last;
+      last = frameStart;
+    }
+    if (backend && !backend->PumpEvents()) break;
+    engine.Frame(dt);
+    ++frames;
+    elapsed += dt;
+    if (backend) {
+      if (!o.screenshot.empty() && o.screenshotFrame == frames) {
+        shotTaken = backend->SaveScreenshot(o.screenshot);
+        if (shotTaken) Log::Info("Screenshot written to " + o.screenshot);
+      }
+      backend->Present();
+      if (!o.headless) backend->WaitForFrame(frameStart, Application::TargetFrameRate());
+    }
+    if (Application::QuitRequested()) break;
+  }
+  int code = 0;
+  if (!o.screenshot.empty() && !shotTaken && backend) {
+    if (backend->SaveScreenshot(o.screenshot))
+      Log::Info("Screenshot written to " + o.screenshot);
+    else
+      code = 1;
+  }
+  engine.NotifyQuit();
+  return code;
+}
+
+}  // namespace tw

@@ -1,0 +1,122 @@
+#include "platform/app/AppOptions.h"
+
+#include "platform/math/NumberText.h"
+
+namespace tw {
+
+std::string HelpText() {
+  return R"(Usage: trailweave [options]
+
+Plays Trailweave. With no options it opens a window and plays the saved level;
+hold the left mouse button (or a touch) to weave the two runners, release to
+let them swing out.
+
+Options:
+  --help               show this text and exit
+  --headless           run without a window on a virtual clock of 1/30 s a frame
+                       (repeatable for a seed and an input script); frames are
+                       drawn offscreen so that screenshots work
+  --no-render          with --headless: do not draw at all (fastest)
+  --frames N           stop after N frames
+  --seconds S          stop after S seconds (virtual seconds when headless)
+  --seed N             seed of the random numbers
+  --data-dir DIR       folder of saved progress, settings and service logs
+                       (default: $XDG_DATA_HOME/trailweave or ~/.local/share/trailweave)
+  --level N            play level N instead of the saved level
+  --layout FILE        play the level layout text in FILE instead of the shipped one
+  --input FILE         scripted input, one event a line:
+                         FRAME down [X Y]   press (mouse button / touch)
+                         FRAME up [X Y]     release
+                         FRAME move X Y     move the pointer
+                         FRAME key NAME down|up
+                       frames count from 1; X Y are pixels from the bottom left
+                       (the screen centre when left out)
+  --screenshot FILE    write the last frame as a PNG file
+  --screenshot-frame N write the screenshot after frame N instead of the last
+  --size WxH           window or offscreen size in pixels (default 540x960)
+)";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    auto integer = [&](int64_t& v, int64_t min) {
+      std::string s;
+      if (!value(s)) return false;
+      auto n = ParseIntText(s);
+      if (!n || *n < min) {
+        error = a + " needs a whole number of at least " + std::to_string(min) + ", not '" + s + "'";
+        return false;
+      }
+      v = *n;
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--no-render") {
+      o.noRender = true;
+    } else if (a == "--frames") {
+      if (!integer(o.frames, 0)) return false;
+    } else if (a == "--seconds") {
+      std::string s;
+      if (!value(s)) return false;
+      auto v = ParseDoubleText(s);
+      if (!v || *v < 0) {
+        error = "--seconds needs a number of at least 0, not '" + s + "'";
+        return false;
+      }
+      o.seconds = *v;
+    } else if (a == "--seed") {
+      int64_t v = 0;
+      if (!integer(v, 0)) return false;
+      o.seed = static_cast<uint64_t>(v);
+      o.seedSet = true;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--level") {
+      int64_t v = 0;
+      if (!integer(v, 1)) return false;
+      if (v > 100000) {
+        error = "--level is at most 100000";
+        return false;
+      }
+      o.level = static_cast<int>(v);
+    } else if (a == "--layout") {
+      if (!value(o.layoutFile)) return false;
+    } else if (a == "--input") {
+      if (!value(o.inputFile)) return false;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return false;
+    } else if (a == "--screenshot-frame") {
+      if (!integer(o.screenshotFrame, 1)) return false;
+    } else if (a == "--size") {
+      std::string s;
+      if (!value(s)) return false;
+      auto x = s.find('x');
+      auto w = x == std::string::npos ? std::nullopt : ParseIntText(s.substr(0, x));
+      auto h = x == std::string::npos ? std::nullopt : ParseIntText(s.substr(x + 1));
+      if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192) {
+        error = "--size needs WIDTHxHEIGHT in pixels (16 to 8192), not '" + s + "'";
+        return false;
+      }
+      o.width = static_cast<int>(*w);
+      o.height = static_cast<int>(*h);
+    } else {
+      error = "unknown option '" + a + "' (see --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,166 @@
+#include "platform/app/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/app/Log.h"
+
+namespace tw {
+
+namespace {
+Engine* s_current = nullptr;
+}
+
+World& CurrentWorld() { return Engine::Current().GetWorld(); }
+Scheduler& CurrentScheduler() { return Engine::Current().GetScheduler(); }
+RoutineRunner& CurrentRoutines() { return Engine::Current().GetRoutines(); }
+
+Engine::Engine(EngineSettings settings) : clock_(settings.clock), previous_(s_current) {
+  s_current = this;
+  time_.fixedDeltaTime = static_cast<float>(settings.clock.fixedStep);
+  world_ = std::make_unique<World>();
+}
+
+Engine::~Engine() {
+  routines_.Clear();
+  scheduler_.Clear();
+  world_->DestroyAll(false);
+  world_.reset();
+  s_current = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(s_current && "no engine");
+  return *s_current;
+}
+
+bool Engine::HasCurrent() { return s_current != nullptr; }
+
+void Engine::AddSystem(EngineSystem* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void Engine::UpdatePhase(void (Component::*fn)()) {
+  world_->RunPendingStarts();
+  // Components added during the phase wait for the next one (after their Start).
+  const auto& list = world_->Components();
+  size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    (c->*fn)();
+  }
+}
+
+// One frame, in this order:
+//   1. input is read;
+//   2. zero or more fixed steps, each: every FixedUpdate, then the physics step and its contact
+//      callbacks (none while the time scale is 0, including the rest of this frame's);
+//   3. every Update;
+//   4. routines resume;
+//   5. scheduled calls whose time has come run;
+//   6. every LateUpdate;
+//   7. results of background work are delivered;
+//   8. rendering;
+//   9. immediate-mode panels;
+//  10. the destroys of this frame take effect, then a scene load asked for during the frame.
+// Start runs before a component's first FixedUpdate, Update or LateUpdate.
+void Engine::Frame(double wallDelta) {
+  clock_.SetFixedStep(time_.fixedDeltaTime);
+  FrameTick tick = clock_.Advance(wallDelta, time_.timeScale);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = static_cast<float>(tick.unscaledDelta);
+  time_.deltaTime = static_cast<float>(tick.delta);
+  time_.unscaledTime += tick.unscaledDelta;
+  time_.realtime += std::max(0.0, wallDelta);
+  time_.gameTime += tick.delta;
+
+  for (EngineSystem* s : systems_) s->ReadInput();
+
+  for (int i = 0; i < tick.fixedSteps; ++i) {
+    if (time_.timeScale <= 0.0f) break;
+    time_.inFixedStep = true;
+    time_.fixedTime += time_.fixedDeltaTime;
+    UpdatePhase(&Component::FixedUpdate);
+    if (time_.timeScale > 0.0f)
+      for (EngineSystem* s : systems_) s->PhysicsStep(time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+  }
+  time_.inFixedStep = false;
+
+  UpdatePhase(&Component::Update);
+  routines_.ResumeAll();
+  if (time_.timeScale > 0.0f) scheduler_.RunDue(time_.gameTime);
+  UpdatePhase(&Component::LateUpdate);
+  for (EngineSystem* s : systems_) s->DeliverCallbacks();
+  for (EngineSystem* s : systems_) s->Render();
+  for (EngineSystem* s : systems_) s->Panels();
+  {
+    const auto& list = world_->Components();
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i)
+      if (list[i]->started_ && list[i]->IsActiveAndEnabled()) list[i]->OnGUI();
+  }
+
+  world_->ProcessDestroys(time_.gameTime);
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    LoadSceneNow(name);
+  }
+  for (EngineSystem* s : systems_) s->EndFrame();
+}
+
+void Engine::RegisterScene(const std::string& name, std::function<void()> build) { scenes_[name] = std::move(build); }
+
+void Engine::LoadScene(const std::string& name) {
+  if (!scenes_.count(name)) {
+    Log::Error("Scene '" + name + "' is not registered");
+    return;
+  }
+  pendingScene_ = name;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    Log::Error("Scene '" + name + "' is not registered");
+    return false;
+  }
+  world_->DestroyAll(true);
+  activeScene_ = name;
+  it->second();
+  return true;
+}
+
+void Engine::NotifyQuit() {
+  std::vector<Component*> list = world_->Components();
+  for (Component* c : list)
+    if (!c->IsDestroyed() && c->awoken_) c->OnApplicationQuit();
+}
+
+// Time reads the current engine's clock.
+float Time::DeltaTime() {
+  auto& t = Engine::Current().GetTime();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::UnscaledDeltaTime() { return Engine::Current().GetTime().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return Engine::Current().GetTime().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float step) {
+  if (step > 1e-5f) Engine::Current().GetTime().fixedDeltaTime = step;
+}
+float Time::TimeScale() { return Engine::Current().GetTime().timeScale; }
+void Time::SetTimeScale(float s) { Engine::Current().GetTime().timeScale = std::max(0.0f, s); }
+double Time::GameTime() {
+  auto& t = Engine::Current().GetTime();
+  return t.inFixedStep ? t.fixedTime : t.gameTime;
+}
+double Time::UnscaledTime() { return Engine::Current().GetTime().unscaledTime; }
+double Time::FixedTime() { return Engine::Current().GetTime().fixedTime; }
+double Time::RealtimeSinceStartup() { return Engine::Current().GetTime().realtime; }
+int64_t Time::FrameCount() { return Engine::Current().GetTime().frameCount; }
+bool Time::InFixedStep() { return Engine::Current().GetTime().inFixedStep; }
+
+}  // namespace tw

@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace tw {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;       ///< pixels, origin bottom left
+  Vector2 deltaPosition;  ///< since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+/// Keys by name, as the game and the tools use them.
+enum class KeyCode {
+  None, Space, Backspace, Return, Escape, Tab,
+  LeftArrow, RightArrow, UpArrow, DownArrow,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  LeftShift, RightShift, LeftControl, RightControl, F1, F2, F3, F4,
+  Count
+};
+
+/// One raw input event. Real window events and scripted input both enter as these.
+struct InputEvent {
+  enum class Kind { TouchDown, TouchMove, TouchUp, MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp };
+  Kind kind = Kind::MouseMove;
+  int id = 0;          ///< finger id, mouse button (0 left, 1 right, 2 middle)
+  Vector2 position;    ///< pixels, origin bottom left
+  float wheel = 0;     ///< wheel steps, positive away from the user
+  KeyCode key = KeyCode::None;
+};
+
+/// The frame's input state as the game reads it; built from the events queued before the frame.
+class Input {
+ public:
+  static int TouchCount();
+  static Touch GetTouch(int index);
+  static const std::vector<Touch>& Touches();
+  static Vector3 MousePosition();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector2 MouseScrollDelta();
+  static bool GetKey(KeyCode k);
+  static bool GetKeyDown(KeyCode k);
+  static bool GetKeyUp(KeyCode k);
+  static bool AnyKey();
+  /// "Horizontal", "Vertical" (arrow keys and WASD, -1..1), "Mouse X", "Mouse Y" (mouse motion),
+  /// "Mouse ScrollWheel"; 0 for an unknown axis.
+  static float GetAxis(const std::string& name);
+  /// When true (desktop), the left mouse button also stands for one touch.
+  static bool MouseAsTouch();
+  static void SetMouseAsTouch(bool on);
+
+  /// Queues an event for the next frame.
+  static void Queue(const InputEvent& e);
+  /// Builds this frame's state from the queued events (called by the engine at frame start).
+  static void BeginFrame();
+  /// Forgets every held key, button and touch.
+  static void Reset();
+};
+
+}  // namespace tw

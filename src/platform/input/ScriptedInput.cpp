@@ -1,0 +1,111 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/Log.h"
+#include "platform/math/NumberText.h"
+
+namespace tw {
+
+KeyCode KeyCodeFromName(const std::string& n) {
+  static const std::pair<const char*, KeyCode> named[] = {
+      {"Space", KeyCode::Space},         {"Backspace", KeyCode::Backspace},   {"Return", KeyCode::Return},
+      {"Escape", KeyCode::Escape},       {"Tab", KeyCode::Tab},               {"LeftArrow", KeyCode::LeftArrow},
+      {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},     {"DownArrow", KeyCode::DownArrow},
+      {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift}, {"LeftControl", KeyCode::LeftControl},
+      {"RightControl", KeyCode::RightControl}, {"F1", KeyCode::F1},           {"F2", KeyCode::F2},
+      {"F3", KeyCode::F3},               {"F4", KeyCode::F4}};
+  for (auto& [name, k] : named)
+    if (n == name) return k;
+  if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'A'));
+  if (n.size() == 6 && n.rfind("Alpha", 0) == 0 && n[5] >= '0' && n[5] <= '9')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[5] - '0'));
+  return KeyCode::None;
+}
+
+int ScriptedInput::Parse(const std::string& text, const std::string& sourceName) {
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0, count = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    std::istringstream ls(line);
+    std::vector<std::string> w;
+    for (std::string t; ls >> t;) w.push_back(t);
+    if (w.empty() || w[0][0] == '#') continue;
+    auto bad = [&](const std::string& why) {
+      Log::Warning(sourceName + ":" + std::to_string(lineNo) + ": " + why + ", line skipped: " + line);
+    };
+    auto frame = ParseIntText(w[0]);
+    if (!frame || *frame < 1 || w.size() < 2) {
+      bad("expected a frame number from 1 and an action");
+      continue;
+    }
+    Scripted s{*frame, {}, true};
+    const std::string& act = w[1];
+    size_t xyAt = 2;
+    if (act == "down" || act == "up" || act == "move") {
+      s.event.kind = act == "down" ? InputEvent::Kind::MouseDown
+                                   : (act == "up" ? InputEvent::Kind::MouseUp : InputEvent::Kind::MouseMove);
+      s.event.id = 0;
+    } else if (act == "key") {
+      if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) {
+        bad("expected: key NAME down|up");
+        continue;
+      }
+      s.event.key = KeyCodeFromName(w[2]);
+      if (s.event.key == KeyCode::None) {
+        bad("unknown key " + w[2]);
+        continue;
+      }
+      s.event.kind = w[3] == "down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+      xyAt = w.size();
+    } else {
+      bad("unknown action " + act);
+      continue;
+    }
+    if (xyAt < w.size()) {
+      auto x = ParseFloatText(w[xyAt]);
+      auto y = xyAt + 1 < w.size() ? ParseFloatText(w[xyAt + 1]) : std::nullopt;
+      if (!x || !y || xyAt + 2 != w.size()) {
+        bad("expected two numbers for the position");
+        continue;
+      }
+      s.event.position = {*x, *y};
+      s.centre = false;
+    } else if (act == "move") {
+      bad("move needs a position");
+      continue;
+    }
+    events_.push_back(s);
+    ++count;
+  }
+  std::stable_sort(events_.begin(), events_.end(), [](const Scripted& a, const Scripted& b) { return a.frame < b.frame; });
+  return count;
+}
+
+bool ScriptedInput::Load(const std::string& path) {
+  std::ifstream f(path);
+  if (!f) {
+    Log::Error("Cannot read the input script " + path);
+    return false;
+  }
+  std::stringstream ss;
+  ss << f.rdbuf();
+  Parse(ss.str(), path);
+  return true;
+}
+
+void ScriptedInput::QueueFrame(int64_t frame, int screenW, int screenH) const {
+  auto it = std::lower_bound(events_.begin(), events_.end(), frame,
+                             [](const Scripted& s, int64_t f) { return s.frame < f; });
+  for (; it != events_.end() && it->frame == frame; ++it) {
+    InputEvent e = it->event;
+    if (it->centre) e.position = {screenW * 0.5f, screenH * 0.5f};
+    Input::Queue(e);
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+
+namespace tw {
+
+/// Input read from a script, one event a line: `FRAME down [X Y]`, `FRAME up [X Y]`,
+/// `FRAME move X Y`, `FRAME key NAME down|up`. Frames count from 1 (the first frame);
+/// X Y are pixels from the bottom left, the screen centre when left out. Lines starting
+/// with '#' and blank lines are skipped; a bad line is logged and skipped.
+class ScriptedInput {
+ public:
+  /// Parses the text; returns the number of events read.
+  int Parse(const std::string& text, const std::string& sourceName = "input");
+  bool Load(const std::string& path);
+  /// Queues the events of `frame` into Input (as real events would be queued).
+  void QueueFrame(int64_t frame, int screenW, int screenH) const;
+  size_t Count() const { return events_.size(); }
+  int64_t LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+ private:
+  struct Scripted {
+    int64_t frame;
+    InputEvent event;
+    bool centre;
+  };
+  std::vector<Scripted> events_;
+};
+
+/// Key code by its name ("Space", "Backspace", "LeftArrow", "A", "Alpha1"...); None if unknown.
+KeyCode KeyCodeFromName(const std::string& name);
+
+}  // namespace tw

@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/GameObject.h"
+
+namespace tw {
+
+/// Every live scene object of an engine, the root order, the components that get frame
+/// callbacks, and the queue of destroys that take effect at the end of the frame.
+class World {
+ public:
+  World() = default;
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  GameObject* Add(std::shared_ptr<GameObject> go);
+  std::vector<Transform*>& Roots() { return roots_; }
+  const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
+  /// Components in creation order; destroyed ones are removed at the end of the frame.
+  const std::vector<Component*>& Components() const { return components_; }
+  void RegisterComponent(Component* c) { components_.push_back(c); }
+
+  /// Destroy at the end of the frame in which game time reaches `atTime`.
+  void QueueDestroy(Object* target, double atTime);
+  /// Carries out every queued destroy that is due at game time `now`.
+  void ProcessDestroys(double now);
+  /// Destroys an object and its children at once.
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  /// Destroys every object; persistent roots (and their children) stay when asked.
+  void DestroyAll(bool keepPersistent);
+
+  void QueueStart(Component* c);
+  /// Runs Start for every component queued since the last call (and those they add).
+  void RunPendingStarts();
+
+  GameObject* FindActive(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+
+ private:
+  void Collect(GameObject* go, std::vector<GameObject*>& out);
+  void Compact();
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Component*> components_;
+  struct Pending {
+    std::weak_ptr<Object> ref;
+    Object* target;
+    double atTime;
+  };
+  std::vector<Pending> destroys_;
+  std::vector<Handle<Component>> startQueue_;
+  bool dirtyLists_ = false;
+};
+
+}  // namespace tw
