@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Bounds.h"
+#include "platform/math/Color.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+#include "platform/math/Vector4.h"
+#include "platform/scene/Object.h"
+
+namespace tw {
+
+/// Triangle mesh on the CPU: positions, normals, two texture coordinate sets, colours,
+/// tangents and 32-bit indices in submeshes. The renderer uploads it when it has changed;
+/// colliders read it. Held by std::shared_ptr: meshes are shared assets.
+class Mesh final : public Object {
+ public:
+  Mesh() = default;
+  explicit Mesh(std::string meshName) : name(std::move(meshName)) {}
+  /// A copy is a new mesh with the same data.
+  Mesh(const Mesh& o);
+
+  std::string name;
+
+  const std::vector<Vector3>& Vertices() const { return vertices_; }
+  const std::vector<Vector3>& Normals() const { return normals_; }
+  const std::vector<Vector2>& UV() const { return uv_; }
+  const std::vector<Vector2>& UV2() const { return uv2_; }
+  const std::vector<Color>& Colors() const { return colors_; }
+  const std::vector<Vector4>& Tangents() const { return tangents_; }
+  /// Setting vertices keeps other attributes only if their count still matches.
+  void SetVertices(std::vector<Vector3> v);
+  void SetNormals(std::vector<Vector3> n);
+  void SetUV(std::vector<Vector2> uv);
+  void SetUV2(std::vector<Vector2> uv);
+  void SetColors(std::vector<Color> c);
+  void SetTangents(std::vector<Vector4> t);
+
+  int SubMeshCount() const { return static_cast<int>(submeshes_.size()); }
+  void SetSubMeshCount(int n);
+  /// Indices of one submesh (triangles). Out-of-range indices are logged and the submesh left empty.
+  void SetTriangles(std::vector<uint32_t> tris, int submesh = 0);
+  const std::vector<uint32_t>& GetTriangles(int submesh = 0) const;
+  /// Every submesh's indices, one after another.
+  std::vector<uint32_t> AllTriangles() const;
+  int VertexCount() const { return static_cast<int>(vertices_.size()); }
+  int IndexCount() const;
+
+  const Bounds& GetBounds() const { return bounds_; }
+  void RecalculateBounds();
+  /// Smooth normals from the triangles (area weighted).
+  void RecalculateNormals();
+  /// Tangents from positions, normals and the first texture coordinates.
+  void RecalculateTangents();
+  void Clear();
+  /// A hint that the mesh changes often (kept in a dynamic buffer).
+  void MarkDynamic() { dynamic_ = true; }
+  bool IsDynamic() const { return dynamic_; }
+
+  /// Grows on every change; the renderer and colliders compare it with what they uploaded.
+  uint64_t Version() const { return version_; }
+  void Touch() { ++version_; }
+
+ private:
+  std::vector<Vector3> vertices_;
+  std::vector<Vector3> normals_;
+  std::vector<Vector2> uv_, uv2_;
+  std::vector<Color> colors_;
+  std::vector<Vector4> tangents_;
+  std::vector<std::vector<uint32_t>> submeshes_{1};
+  Bounds bounds_;
+  bool dynamic_ = false;
+  uint64_t version_ = 1;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace tw
