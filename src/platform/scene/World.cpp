@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Log.h"
+#include "platform/time/Time.h"
 
 namespace tw {
 
@@ -25,7 +26,7 @@ void World::ProcessDestroys(double now) {
   // Destroys queued by OnDestroy callbacks are carried out in the same pass.
   for (size_t i = 0; i < destroys_.size();) {
     Pending p = destroys_[i];
-    if (p.atTime > now + 1e-9) {
+    if (p.atTime > now + Time::DueSlack) {
       ++i;
       continue;
     }
