@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "platform/app/Log.h"
 
 namespace tw {
@@ -26,6 +30,19 @@ TEST(Log, CaptureSeesTheSystemsOwnLinesWordForWord) {
   EXPECT_EQ(outer.Lines()[2].level, LogLevel::Error);
   outer.Clear();
   EXPECT_TRUE(outer.Lines().empty());
+}
+
+TEST(Log, TakesLinesFromAWorkerThread) {
+  LogCapture log;
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([t] {
+      for (int i = 0; i < 500; ++i) Log::Warning("worker " + std::to_string(t));
+    });
+  for (int i = 0; i < 500; ++i) Log::Info("main");
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(log.Lines().size(), 2500u);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2000);
 }
 
 TEST(Log, PrintsToStandardErrorUnlessCapturedQuietly) {

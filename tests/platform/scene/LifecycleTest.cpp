@@ -108,6 +108,35 @@ class SelfDisabling : public Component {
   void Update() override { ++updates; }
 };
 
+/// Switches its object off when enabled, once.
+class OffSwitch : public Component {
+  TW_COMPONENT(OffSwitch)
+
+ public:
+  bool used = false;
+  void OnEnable() override {
+    test::Events().push_back("switch.OnEnable");
+    if (used) return;
+    used = true;
+    gameObject()->SetActive(false);
+  }
+  void OnDisable() override { test::Events().push_back("switch.OnDisable"); }
+};
+
+TEST_F(LifecycleTest, AnObjectSwitchedOffDuringItsActivationWakesTheRestLater) {
+  GameObject* o = GameObject::Create("o");
+  o->SetActive(false);
+  o->AddComponent<OffSwitch>();
+  o->AddComponent<Recorder>("later");
+  o->SetActive(true);
+  EXPECT_FALSE(o->ActiveSelf());
+  EXPECT_EQ(TakeEvents(), (Lines{"switch.OnEnable", "switch.OnDisable"}));  // "later" still asleep
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+  o->SetActive(true);
+  EXPECT_EQ(TakeEvents(), (Lines{"switch.OnEnable", "later.Awake", "later.OnEnable"}));
+}
+
 class Spawner : public Component {
   TW_COMPONENT(Spawner)
 
