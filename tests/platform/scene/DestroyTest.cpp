@@ -151,6 +151,34 @@ TEST_F(DestroyTest, ChildrenAndComponents) {
   EXPECT_FALSE(solid->IsDestroyed());
 }
 
+/// Leaves something behind on its own object when destroyed.
+class Mourner : public Component {
+  TW_COMPONENT(Mourner)
+
+ public:
+  static inline Handle<GameObject> debris;
+  static inline Handle<Recorder> wreath;
+  void OnDestroy() override {
+    debris = GameObject::Create("debris", transform());
+    debris->AddComponent<Recorder>("debris");
+    wreath = gameObject()->AddComponent<Recorder>("wreath");
+  }
+};
+
+TEST_F(DestroyTest, WhatOnDestroyAddsToTheObjectGoesWithIt) {
+  GameObject* o = GameObject::Create("mourned");
+  o->AddComponent<Mourner>();
+  Destroy(o);
+  Frame();
+  EXPECT_FALSE(Mourner::debris);
+  EXPECT_FALSE(Mourner::wreath);
+  EXPECT_EQ(TakeEvents(), (Lines{"debris.Awake", "debris.OnEnable", "wreath.Awake", "wreath.OnEnable",
+                                 "wreath.OnDisable", "debris.OnDisable", "wreath.OnDestroy", "debris.OnDestroy"}));
+  Frame();  // nothing left that points at the freed object
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+}
+
 TEST_F(DestroyTest, NeverActiveObjectsGetNoCallbacks) {
   GameObject* o = GameObject::Create("sleeper");
   o->SetActive(false);
