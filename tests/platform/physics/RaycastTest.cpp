@@ -231,6 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
                       true, true},
         SameFrameCase{"Created",
                       [](GameObject*) { MakeCollider<SphereCollider>("new", {0, 0, 12}); }, true, true},
+        SameFrameCase{"Instantiated",
+                      [](GameObject* b) {
+                        b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                        Instantiate(b, {0, 0, 10}, Quaternion::identity());
+                      },
+                      true, true},
         SameFrameCase{"Deactivated",
                       [](GameObject* b) {
                         b->transform()->SetPosition({0, 0, 10});
