@@ -266,18 +266,30 @@ struct PhysicsWorld::Impl {
     Collider* c = e.collider;
     Transform* t = c->transform();
     Vector3 s = t->LossyScale();
+    Vector3 position = t->Position();
+    Quaternion rotation = t->Rotation();
+    if (!Finite(position) || !Finite(s) || !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
+      if (!e.badPlacement)
+        Log::Warning("Physics: the placement of '" + c->gameObject()->name +
+                     "' is not a number; its collider is left out until it is placed again");
+      e.badPlacement = true;
+      LeaveBroadphase(e);
+      if (e.body && e.role == ColliderRole::Part) e.body->partsDirty = true;
+      return;
+    }
+    e.badPlacement = false;
     s = {ClampScale(s.x), ClampScale(s.y), ClampScale(s.z)};
     Vector3 as = Abs(s);
     bool scaleChanged = !SameVector(s, e.scale);
-    e.position = t->Position();
-    e.rotation = t->Rotation();
+    e.position = position;
+    e.rotation = rotation;
     e.scale = s;
     bool rebuild = e.shapeDirty || !e.shape;
     btTransform objectPose;
     switch (c->Kind()) {
       case Collider::ShapeKind::Box: {
         auto* box = static_cast<BoxCollider*>(c);
-        Vector3 half = Vector3::Scale(box->Size(), as) * 0.5f;
+        Vector3 half = Vector3::Scale(Abs(box->Size()), as) * 0.5f;
         half = {Clamp(half.x, kMinScale), Clamp(half.y, kMinScale), Clamp(half.z, kMinScale)};
         rebuild = rebuild || !SameVector(half, e.halfExtents);
         e.halfExtents = half;
@@ -292,7 +304,7 @@ struct PhysicsWorld::Impl {
       }
       case Collider::ShapeKind::Sphere: {
         auto* sphere = static_cast<SphereCollider*>(c);
-        float r = Clamp(sphere->Radius() * std::max({as.x, as.y, as.z}), kMinScale);
+        float r = Clamp(std::fabs(sphere->Radius()) * std::max({as.x, as.y, as.z}), kMinScale);
         rebuild = rebuild || r != e.radius;
         e.radius = r;
         e.center = t->TransformPoint(sphere->Center());
@@ -302,10 +314,10 @@ struct PhysicsWorld::Impl {
       }
       case Collider::ShapeKind::Capsule: {
         auto* cap = static_cast<CapsuleCollider*>(c);
-        int axis = cap->Direction();
+        int axis = std::clamp(cap->Direction(), 0, 2);
         float other = std::max(as[(axis + 1) % 3], as[(axis + 2) % 3]);
-        float r = Clamp(cap->Radius() * other, kMinScale);
-        float halfHeight = std::max(cap->Height() * as[axis] * 0.5f, r);
+        float r = Clamp(std::fabs(cap->Radius()) * other, kMinScale);
+        float halfHeight = std::max(std::fabs(cap->Height()) * as[axis] * 0.5f, r);
         float seg = halfHeight - r;
         Vector3 halfs{r, seg, static_cast<float>(axis)};
         rebuild = rebuild || !SameVector(halfs, e.halfExtents);
@@ -365,6 +377,7 @@ struct PhysicsWorld::Impl {
       world.addCollisionObject(&e.object, 1, -1);
       e.object.forceActivationState(ISLAND_SLEEPING);
       e.inBroadphase = true;
+      if (e.body && e.role == ColliderRole::Part) e.body->partsDirty = true;
     } else {
       world.updateSingleAabb(&e.object);
     }
@@ -474,6 +487,7 @@ struct PhysicsWorld::Impl {
     Vector3 p = t->Position();
     Quaternion q = t->Rotation();
     if (b.havePose && SameVector(p, b.lastPosition) && SameRotation(q, b.lastRotation)) return;
+    if (!Finite(p) || !std::isfinite(q.x + q.y + q.z + q.w)) return;  // keeps its last good pose
     btTransform pose(Bt(q), Bt(p));
     b.rigid->setWorldTransform(pose);
     if (!b.body->IsKinematic() || !b.havePose) b.rigid->setInterpolationWorldTransform(pose);
@@ -929,7 +943,7 @@ struct PhysicsWorld::Impl {
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_unique<Impl>(this)) {}
+PhysicsWorld::PhysicsWorld(Engine& /*engine*/) : impl_(std::make_unique<Impl>(this)) {}
 
 PhysicsWorld::~PhysicsWorld() {
   Impl& w = *impl_;

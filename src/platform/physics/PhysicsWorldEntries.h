@@ -71,6 +71,7 @@ struct ColliderEntry : ObjectRef {
   Vector3 segA, segB;    // capsule axis ends
   bool flipped = false;  // mesh under a mirroring scale
   bool plain = false;    // mesh neither turned nor scaled
+  bool badPlacement = false;  // left out: its transform is not a number
 };
 
 struct BodyEntry : ObjectRef {
