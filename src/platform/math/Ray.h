@@ -3,7 +3,7 @@
 
 namespace tw {
 
-/// A half line: an origin and a direction (normalised when made).
+/// A half line from `origin` along `direction` (normalised on construction).
 struct Ray {
   Vector3 origin;
   Vector3 direction{0, 0, 1};
