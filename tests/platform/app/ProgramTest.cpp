@@ -94,10 +94,12 @@ TEST_F(ProgramTest, RefusesWhatItCannotDo) {
   EXPECT_EQ(Run({"--frames", "x"}), 2);
   EXPECT_EQ(Run({"--no-render"}), 2);
   EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", data, "--input", (dir / "missing.txt").string()}), 1);
-  // Asked for a picture it cannot draw, it says so rather than end as if it had written one.
-  EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", data, "--screenshot", (dir / "shot.png").string()}), 1);
+  // Asked for a picture without drawing, it says so rather than end as if it had written one.
+  EXPECT_EQ(Run({"--headless", "--no-render", "--frames", "1", "--data-dir", data, "--screenshot",
+                 (dir / "shot.png").string()}),
+            2);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("trailweave: --screenshot needs drawing, which this build cannot do"), std::string::npos) << err;
+  EXPECT_NE(err.find("trailweave: --screenshot needs drawing; leave out --no-render"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
   EXPECT_NE(err.find("trailweave: --frames needs a whole number of at least 0, not 'x'"), std::string::npos) << err;
   EXPECT_NE(err.find("trailweave: --no-render goes with --headless"), std::string::npos) << err;
