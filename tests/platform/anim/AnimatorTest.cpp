@@ -217,12 +217,13 @@ TEST_F(AnimatorFixture, DrivesChildrenGraphicsAndFollowsTheEnabledFlag) {
       .LocalScale("Mesh", {{0, {1, 1, 1}}, {1, {3, 3, 3}}});
   ctrl->AddState("Fade", clip);
   Use();
-  engine.Frame(0.5);
+  engine.Frame(0.25);
+  engine.Frame(0.25);
   EXPECT_NEAR(img->color.a, 0.5f, 0.05f);
   EXPECT_NEAR(child->transform()->LocalScale().x, 2, 0.1f);
   anim->SetEnabled(false);
   float a = img->color.a;
-  engine.Frame(0.25);
+  engine.Frame(0.2);
   EXPECT_FLOAT_EQ(img->color.a, a) << "a disabled animator moves nothing";
 }
 
