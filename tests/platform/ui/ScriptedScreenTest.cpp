@@ -53,8 +53,9 @@ TEST(ScriptedScreen, InputScriptClicksAButtonHeadless) {
       label->AddComponent<Text>()->text = "NEXT";
     });
   };
+  const std::string data = dir.string();
   const char* argv[] = {"trailweave", "--headless", "--no-render", "--frames", "10", "--input", script.c_str(),
-                        "--data-dir", dir.string().c_str()};
+                        "--data-dir", data.c_str()};
   EXPECT_EQ(RunApp(9, argv, game), 0);
   EXPECT_EQ(g_clicks, 1);
   EXPECT_EQ(g_clickFrame, 4) << "the click comes with the release";
