@@ -1,5 +1,6 @@
 #include "platform/services/DesktopAdNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Log.h"
@@ -133,6 +134,7 @@ void DesktopAdNetwork::Show(AdKind kind, const std::string& adUnitId, const std:
   overlay_.openedFrame = Time::FrameCount();
   overlay_.info = n.info;
   overlay_.endsAt = Time::UnscaledTime() + length;
+  overlay_.length = length;
   n.event = AdEvent::Displayed;
   Post(n);
 }
@@ -208,11 +210,12 @@ AdScreenView DesktopAdNetwork::View() const {
     view.placement = overlay_.info.placement;
     double left = overlay_.endsAt - (Engine::HasCurrent() ? Time::UnscaledTime() : 0.0);
     view.secondsLeft = left > kSlack ? static_cast<int>(std::ceil(left - kSlack)) : 0;
+    view.fractionLeft = static_cast<float>(std::clamp(left / std::max(overlay_.length, 1e-6), 0.0, 1.0));
   }
   return view;
 }
 
-void DesktopAdNetwork::Panels() {
+void DesktopAdNetwork::Delivered() {
   if (presenter_) presenter_->Draw(View());
 }
 

@@ -85,9 +85,9 @@ TEST_F(DesktopAdNetworkTest, OverlayShownAndClosedByAScriptedClick) {
   EXPECT_EQ(shown.overlayKind, AdKind::Interstitial);
   EXPECT_EQ(shown.secondsLeft, 2);
 
-  Click(shown.overlay.Center());  // on the advertisement itself
+  Click(shown.overlay.center());  // on the advertisement itself
   EXPECT_TRUE(ads.OverlayVisible());
-  Click(shown.closeButton.Center());
+  Click(shown.closeButton.center());
   EXPECT_FALSE(ads.OverlayVisible());
   Frames(1);
   EXPECT_FALSE(views.back().overlayVisible);
@@ -116,7 +116,7 @@ TEST_F(DesktopAdNetworkTest, RewardOnlyWhenWatchedToTheEnd) {
     std::vector<int> countdown;
     if (c.closeEarly) {
       Frames(30);
-      Click(views.back().closeButton.Center());
+      Click(views.back().closeButton.center());
     }
     for (int i = 0; i < 200 && ads.OverlayVisible(); ++i) {
       Frames(1);
