@@ -63,7 +63,7 @@ HttpResponse Perform(const std::string& url, const HttpOptions& options) {
   transfer.cap = options.maxBodyBytes;
   char errorText[CURL_ERROR_SIZE] = {0};
   long timeoutMs = std::max(1L, static_cast<long>(options.timeoutSeconds * 1000.0));
-  static const std::string agent = Application::ProductName() + "/" + Application::Version();
+  const std::string agent = Application::ProductName() + "/" + Application::Version();
 
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
