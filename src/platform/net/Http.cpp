@@ -209,6 +209,9 @@ HttpResponse Http::Get(const std::string& url, const HttpOptions& options) { ret
 
 std::shared_ptr<HttpAsyncGet> Http::GetAsync(const std::string& url, HttpAsyncGet::Callback onDone,
                                              const HttpOptions& options) {
+  // Set up libcurl on the calling thread: the TLS library keeps per-thread state from it, which
+  // the main thread holds for the whole run while worker threads come and go.
+  GlobalInit();
   auto op = std::make_shared<HttpAsyncGet>();
   op->callback_ = std::move(onDone);
   if (Engine::HasCurrent()) Engine::Current().AddSystem(&DeliverSystem());
