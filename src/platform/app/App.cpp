@@ -14,6 +14,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Random.h"
+#include "platform/ui/PanelSystem.h"
 #include "platform/ui/UISystem.h"
 
 namespace tw {
@@ -69,6 +70,8 @@ int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
   engine.AddSystem(&input);
   UISystem ui;  // after input: it reads the frame's pointers
   engine.AddSystem(&ui);
+  PanelSystem panels;
+  engine.AddSystem(&panels);
 
   std::unique_ptr<WindowBackend> backend = CreateWindowBackend(o);
   if (!backend && !o.headless) {

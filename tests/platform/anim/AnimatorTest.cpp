@@ -7,6 +7,8 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 
@@ -225,6 +227,29 @@ TEST_F(AnimatorFixture, DrivesChildrenGraphicsAndFollowsTheEnabledFlag) {
   float a = img->color.a;
   engine.Frame(0.2);
   EXPECT_FLOAT_EQ(img->color.a, a) << "a disabled animator moves nothing";
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(AnimatorFixture, DrivesTheRenderersOwnMaterial) {
+  auto shared = Material::Create("Trailweave/Lit", "shell");
+  shared->SetColor({1, 1, 1, 1});
+  shared->SetFloat("_Glossiness", 0.2f);
+  go->AddComponent<MeshRenderer>()->SetSharedMaterial(shared);
+  auto clip = AnimationClip::Make("blink");
+  clip->Colour("", {{0, {1, 1, 1, 1}}, {1, {1, 1, 1, 0}}}).Float("", "_Glossiness", AnimationCurve::Linear(0, 0, 1, 1));
+  ctrl->AddState("Blink", clip);
+  Use();
+  anim->Advance(0.25f);
+  MeshRenderer* r = go->GetComponent<MeshRenderer>();
+  EXPECT_NEAR(r->material()->color().a, 0.75f, 1e-4f);
+  EXPECT_NEAR(r->material()->GetFloat("_Glossiness"), 0.25f, 1e-4f);
+  EXPECT_FLOAT_EQ(shared->color().a, 1) << "objects sharing the material stay as they are";
+  EXPECT_FLOAT_EQ(shared->GetFloat("_Glossiness"), 0.2f);
 }
 
 }  // namespace
