@@ -1,6 +1,7 @@
 #include "platform/math/NumberText.h"
 
 #include <charconv>
+#include <type_traits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -81,43 +82,31 @@ std::string IntToText(int64_t v) {
   return std::string(buf, r.ptr);
 }
 
-std::optional<double> ParseDoubleText(std::string_view text) {
+namespace {
+
+/// Reads the whole text as one number of type T; a leading '+' is allowed, a second sign is not.
+template <class T>
+std::optional<T> ParseWhole(std::string_view text) {
   std::string_view s = Trim(text);
   if (s.empty()) return std::nullopt;
   if (s.front() == '+') {
     s.remove_prefix(1);  // from_chars takes no '+'; a sign after it ("+-1") is not a number
     if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
   }
-  double v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  T v = 0;
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>)
+    r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  else
+    r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
   return v;
 }
 
-std::optional<float> ParseFloatText(std::string_view text) {
-  std::string_view s = Trim(text);
-  if (s.empty()) return std::nullopt;
-  if (s.front() == '+') {
-    s.remove_prefix(1);  // from_chars takes no '+'; a sign after it ("+-1") is not a number
-    if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
-  }
-  float v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+}  // namespace
 
-std::optional<int64_t> ParseIntText(std::string_view text) {
-  std::string_view s = Trim(text);
-  if (s.empty()) return std::nullopt;
-  if (s.front() == '+') {
-    s.remove_prefix(1);  // from_chars takes no '+'; a sign after it ("+-1") is not a number
-    if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
-  }
-  int64_t v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+std::optional<double> ParseDoubleText(std::string_view text) { return ParseWhole<double>(text); }
+std::optional<float> ParseFloatText(std::string_view text) { return ParseWhole<float>(text); }
+std::optional<int64_t> ParseIntText(std::string_view text) { return ParseWhole<int64_t>(text); }
 
 }  // namespace tw
