@@ -1,5 +1,4 @@
 // Draws a small known scene and compares it with a reference picture kept in tests/.
-#include <stb_image.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/render/gl/GlTestWindow.h"
+#include "platform/render/gl/ReferencePicture.h"
 
 namespace tw::test {
 namespace {
@@ -110,50 +110,11 @@ std::vector<uint8_t> DrawScene(Engine& engine) {
   return {};
 }
 
-bool LoadPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& bottomUp) {
-  int n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) return false;
-  bottomUp.resize(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    std::copy_n(data + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4, bottomUp.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
-  stbi_image_free(data);
-  return true;
-}
-
 TEST_F(GlTest, KnownSceneMatchesReferencePicture) {
   OpenWindow(kW, kH);
   DrawScene(engine);
   std::vector<uint8_t> px = ReadScreen();
-  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // compared as shown on screen
-  std::string out = std::string(TW_TEST_OUT_DIR) + "/scene_actual.png";
-  ASSERT_TRUE(WritePng(out, kW, kH, px));
-
-  std::string ref = std::string(TW_TEST_DIR) + "/platform/render/gl/scene_reference.png";
-  const char* update = std::getenv("TW_UPDATE_REFERENCES");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(ref, kW, kH, px));
-    GTEST_SKIP() << "reference written to " << ref << "; look at it before committing";
-  }
-  int rw = 0, rh = 0;
-  std::vector<uint8_t> expected;
-  ASSERT_TRUE(LoadPng(ref, rw, rh, expected)) << "no reference picture " << ref << " (this run drew " << out << ")";
-  ASSERT_EQ(rw, kW);
-  ASSERT_EQ(rh, kH);
-  int off = 0;
-  double sum = 0;
-  for (size_t i = 0; i < px.size(); i += 4) {
-    int worst = 0;
-    for (int c = 0; c < 3; ++c) {
-      int d = std::abs(int(px[i + c]) - int(expected[i + c]));
-      worst = std::max(worst, d);
-      sum += d;
-    }
-    if (worst > 12) ++off;
-  }
-  double mean = sum / (px.size() / 4 * 3);
-  EXPECT_LT(off, kW * kH / 500) << "pixels off the reference; see " << out;
-  EXPECT_LT(mean, 1.0) << "mean difference from the reference; see " << out;
+  ExpectMatchesReference(px, kW, kH, "platform/render/gl/scene_reference.png", "scene_actual.png");
 }
 
 }  // namespace

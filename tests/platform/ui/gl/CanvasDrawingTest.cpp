@@ -1,6 +1,5 @@
 // Draws a canvas (images, a half-filled radial image, text, a faded group) and an immediate-mode
 // panel on offscreen GL.
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/gl/GlTestWindow.h"
+#include "platform/render/gl/ReferencePicture.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -81,18 +81,6 @@ void BuildCanvas() {
   bar->AddComponent<Image>()->color = Color(1, 0.1f, 0.1f, 1);
 }
 
-bool LoadPng(const std::string& path, int& w, int& h, std::vector<uint8_t>& bottomUp) {
-  int n = 0;
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) return false;
-  bottomUp.resize(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    std::copy_n(data + static_cast<size_t>(h - 1 - y) * w * 4, static_cast<size_t>(w) * 4,
-                bottomUp.begin() + static_cast<std::ptrdiff_t>(y) * w * 4);
-  stbi_image_free(data);
-  return true;
-}
-
 TEST_F(GlTest, CanvasMatchesReferencePicture) {
   OpenWindow(kW, kH);
   UISystem ui;
@@ -113,33 +101,7 @@ TEST_F(GlTest, CanvasMatchesReferencePicture) {
   EXPECT_NEAR(bar.r, (1 + 0.12f) * 0.5f, 0.02f) << ToText(bar);
   EXPECT_NEAR(bar.g, (0.1f + 0.16f) * 0.5f, 0.02f) << ToText(bar);
 
-  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
-  std::string out = std::string(TW_TEST_OUT_DIR) + "/canvas_actual.png";
-  ASSERT_TRUE(WritePng(out, kW, kH, px));
-  std::string ref = std::string(TW_TEST_DIR) + "/platform/ui/gl/canvas_reference.png";
-  const char* update = std::getenv("TW_UPDATE_REFERENCES");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(ref, kW, kH, px));
-    GTEST_SKIP() << "reference written to " << ref << "; look at it before committing";
-  }
-  int rw = 0, rh = 0;
-  std::vector<uint8_t> expected;
-  ASSERT_TRUE(LoadPng(ref, rw, rh, expected)) << "no reference picture " << ref << " (this run drew " << out << ")";
-  ASSERT_EQ(rw, kW);
-  ASSERT_EQ(rh, kH);
-  int off = 0;
-  double sum = 0;
-  for (size_t i = 0; i < px.size(); i += 4) {
-    int worst = 0;
-    for (int c = 0; c < 3; ++c) {
-      int d = std::abs(int(px[i + c]) - int(expected[i + c]));
-      worst = std::max(worst, d);
-      sum += d;
-    }
-    if (worst > 12) ++off;
-  }
-  EXPECT_LT(off, kW * kH / 500) << "pixels off the reference; see " << out;
-  EXPECT_LT(sum / (px.size() / 4 * 3), 1.0) << "mean difference from the reference; see " << out;
+  ExpectMatchesReference(px, kW, kH, "platform/ui/gl/canvas_reference.png", "canvas_actual.png");
 }
 
 class PanelDrawer final : public Component {
