@@ -14,6 +14,8 @@
 
 namespace tw {
 
+struct CombineInstance;
+
 /// Triangle mesh on the CPU: positions, normals, two texture coordinate sets, colours,
 /// tangents and 32-bit indices in submeshes. The renderer uploads it when it has changed;
 /// colliders read it. Held by std::shared_ptr: meshes are shared assets.
@@ -57,6 +59,8 @@ class Mesh final : public Object {
   /// Tangents from positions, normals and the first texture coordinates.
   void RecalculateTangents();
   void Clear();
+  /// Replaces the contents with the entries merged (see CombineInstance.h).
+  void CombineMeshes(const std::vector<CombineInstance>& entries, bool mergeSubMeshes = true, bool useMatrices = true);
   /// A hint that the mesh changes often (kept in a dynamic buffer).
   void MarkDynamic() { dynamic_ = true; }
   bool IsDynamic() const { return dynamic_; }

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "platform/net/HttpResponse.h"
+
+namespace tw {
+
+/// A GET running on the HTTP worker. Its result arrives on the main thread in the frame phase
+/// that delivers background work (after LateUpdate): from then on IsDone() is true and the
+/// callback, if any, has run.
+class HttpAsyncGet {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+
+  /// True once the result has been delivered on the main thread.
+  bool IsDone() const { return done_; }
+  /// The result; meaningful once IsDone().
+  const HttpResponse& Response() const { return response_; }
+  /// No delivery will follow (the request itself may still finish in the background).
+  void Cancel() { cancelled_ = true; }
+  bool IsCancelled() const { return cancelled_; }
+
+ private:
+  friend class HttpWorker;
+  HttpResponse response_;
+  Callback callback_;
+  bool done_ = false;
+  bool cancelled_ = false;
+};
+
+}  // namespace tw

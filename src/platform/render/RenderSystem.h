@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/app/Engine.h"
+
+namespace tw {
+
+class Camera;
+
+/// Draws every frame: each enabled camera in depth order (opaque renderers by render queue,
+/// then queues from 2500 back to front), then the screen-space 2D layer. Added to the engine by
+/// the window backend once a GL context exists.
+class RenderSystem final : public EngineSystem {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  /// The system drawing now (nullptr without a context).
+  static RenderSystem* Current();
+
+  void Render() override;
+  /// Draws one camera into its target.
+  void RenderCamera(Camera& camera);
+
+  struct Stats {
+    int drawCalls = 0;
+    int renderers = 0;
+    int culled = 0;
+  };
+  /// Counts of the last frame.
+  const Stats& LastStats() const { return stats_; }
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+  Stats stats_;
+};
+
+}  // namespace tw

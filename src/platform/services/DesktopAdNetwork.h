@@ -1,0 +1,88 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/services/AdNetwork.h"
+#include "platform/services/AdPresenter.h"
+#include "platform/services/AdScreenView.h"
+#include "platform/services/DesktopAdSettings.h"
+
+namespace tw {
+
+/// The ad network of the desktop game. Advertisements load after a short delay; a shown one
+/// is a full-screen overlay with its kind, a countdown and a close button (a press on the
+/// button closes it, a press elsewhere counts as a click on the advertisement). A rewarded
+/// advertisement grants its reward when its countdown ends; closed early it grants none.
+/// The banner is a bar at the bottom of the window. Timers run on unscaled time.
+class DesktopAdNetwork : public AdNetwork {
+ public:
+  explicit DesktopAdNetwork(DesktopAdSettings settings = {});
+  ~DesktopAdNetwork() override;
+
+  void SetSdkKey(const std::string& key) override;
+  void SetUserId(const std::string& userId) override;
+  void Initialize() override;
+  bool IsInitialized() const override { return initialized_; }
+
+  void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
+  void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;
+  void ShowBanner(const std::string& adUnitId) override;
+  void HideBanner(const std::string& adUnitId) override;
+
+  void LoadInterstitial(const std::string& adUnitId) override;
+  bool IsInterstitialReady(const std::string& adUnitId) const override;
+  void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "") override;
+
+  void LoadRewardedAd(const std::string& adUnitId) override;
+  bool IsRewardedAdReady(const std::string& adUnitId) const override;
+  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "") override;
+
+  const DesktopAdSettings& Settings() const { return settings_; }
+  void SetSettings(const DesktopAdSettings& settings) { settings_ = settings; }
+  /// Who draws the banner and the overlay; none draws nothing (headless without drawing).
+  void SetPresenter(std::unique_ptr<AdPresenter> presenter);
+  /// What is on screen now, laid out for the current screen size.
+  AdScreenView View() const;
+  /// True while a full-screen advertisement is shown.
+  bool OverlayVisible() const { return overlay_.active; }
+
+  /// Draws the banner and the overlay through the presenter.
+  void Panels() override;
+
+ protected:
+  void Advance() override;
+
+ private:
+  enum class SlotState { Empty, Loading, Ready };
+  struct Slot {
+    SlotState state = SlotState::Empty;
+    double timeLeft = 0;
+  };
+  struct Overlay {
+    bool active = false;
+    bool fresh = false;  // opened this frame: neither clicks nor time count yet
+    AdInfo info;
+    double timeLeft = 0;
+  };
+  void Load(AdKind kind, const std::string& adUnitId);
+  bool IsReady(AdKind kind, const std::string& adUnitId) const;
+  void Show(AdKind kind, const std::string& adUnitId, const std::string& placement);
+  void Close(bool watchedToEnd);
+
+  DesktopAdSettings settings_;
+  std::unique_ptr<AdPresenter> presenter_;
+  bool initialized_ = false;
+  bool initializing_ = false;
+  double initTimeLeft_ = 0;
+  std::map<std::pair<AdKind, std::string>, Slot> slots_;
+  Overlay overlay_;
+  struct Banner {
+    bool created = false;
+    bool showRequested = false;
+    std::string adUnitId;
+    Color color = Color::black();
+  } banner_;
+};
+
+}  // namespace tw
