@@ -26,6 +26,8 @@ Engine::~Engine() {
   scheduler_.Clear();
   world_->DestroyAll(false);
   world_.reset();
+  systems_.clear();
+  ownedSystems_.clear();
   s_current = previous_;
 }
 
@@ -38,6 +40,13 @@ bool Engine::HasCurrent() { return s_current != nullptr; }
 
 void Engine::AddSystem(EngineSystem* s) {
   if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> s) {
+  EngineSystem* raw = s.get();
+  ownedSystems_.push_back(std::move(s));
+  AddSystem(raw);
+  return raw;
 }
 
 void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
