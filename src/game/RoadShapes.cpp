@@ -58,9 +58,14 @@ RoadShape RoadShapeFor(const std::string& roadName) {
 }
 
 RoadProfile ProfileAt(const RoadShape& shape, float u) {
-  const float k = Smooth(tw::Mathf::Clamp01(u));
-  return {tw::Mathf::LerpUnclamped(shape.from.outer, shape.to.outer, k),
-          tw::Mathf::LerpUnclamped(shape.from.inner, shape.to.inner, k)};
+  // Ground is added in the first half of a piece and taken away in the second, so a change
+  // of width always passes through a stretch where both the old and the new ground exist.
+  u = tw::Mathf::Clamp01(u);
+  const float early = Smooth(tw::Mathf::Clamp01(u * 2)), late = Smooth(tw::Mathf::Clamp01(u * 2 - 1));
+  const bool outerGrows = shape.to.outer > shape.from.outer;
+  const bool innerGrows = shape.to.inner < shape.from.inner;  // ground added toward the middle
+  return {tw::Mathf::LerpUnclamped(shape.from.outer, shape.to.outer, outerGrows ? early : late),
+          tw::Mathf::LerpUnclamped(shape.from.inner, shape.to.inner, innerGrows ? early : late)};
 }
 
 bool HasGround(const RoadShape& shape, float x, float u) {
