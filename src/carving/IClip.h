@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "carving/ClipBounds.h"
+#include "carving/IntPoint.h"
+#include "platform/math/Vector2.h"
+
+namespace tw {
+class Mesh;
+}
+
+/// A dig brush, as the carvable targets see it.
+class IClip {
+ public:
+  virtual ~IClip() = default;
+  /// The rectangle (world x/z) the target uses to pick the blocks to examine.
+  virtual ClipBounds GetBounds() = 0;
+  /// The brush outline: one closed polygon in clip units, world (x, z).
+  virtual std::vector<IntPoint> GetVertices() = 0;
+  /// Triangle mesh of the brush whose vertex x and y are world x and z; painted into face masks.
+  virtual tw::Mesh* GetMesh() = 0;
+  /// True when the brush is to be applied to the square block of edge `size` at `centre`.
+  virtual bool CheckBlockOverlapping(tw::Vector2 centre, float size) = 0;
+};

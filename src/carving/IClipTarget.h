@@ -1,0 +1,14 @@
+#pragma once
+#include "carving/ClipMode.h"
+
+class IClip;
+
+/// A carvable object. Implementations are components, so the registry can tell when one is gone.
+class IClipTarget {
+ public:
+  virtual ~IClipTarget() = default;
+  /// Applies the brush; returns at once when the brush's bounds miss the object.
+  virtual void ExecuteClip(IClip& clip, ClipMode mode) = 0;
+  /// Applies the brush without the bounds check.
+  virtual void ExecuteClip_Force(IClip& clip, ClipMode mode) = 0;
+};

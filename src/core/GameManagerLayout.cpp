@@ -1,0 +1,353 @@
+// The level layout text and its interpreter: choosing a level's entry and placing its road
+// pieces, pads, arches, coin rows, obstacles, the finish pad and the reward field.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "core/AnimPlay_AutoDelay.h"
+#include "core/GameManager.h"
+#include "core/Spring_Jump.h"
+#include "core/TextOps.h"
+#include "platform/app/Log.h"
+#include "platform/math/NumberText.h"
+#include "platform/math/Quaternion.h"
+#include "platform/scene/Transform.h"
+
+using tw::FloatToText;
+using tw::GameObject;
+using tw::IntToText;
+using tw::Log;
+using tw::Quaternion;
+using tw::Transform;
+using tw::Vector2;
+using tw::Vector3;
+
+namespace {
+
+/// The template at `index`, or nullptr when the list is too short or the entry is empty.
+GameObject* TemplateAt(const std::vector<tw::Handle<GameObject>>& list, int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(list.size())) return nullptr;
+  return list[static_cast<size_t>(index)].get();
+}
+
+/// The piece's direct child named like its template: the piece's name without "(Clone)".
+GameObject* UnderRoadMesh(const GameObject* piece) {
+  if (!piece) return nullptr;
+  const std::string want = TextOps::RemoveAll(piece->name, "(Clone)");
+  for (Transform* c : piece->transform()->Children())
+    if (c->gameObject()->name == want) return c->gameObject();
+  return nullptr;
+}
+
+/// Reads a whole number as the layout rules do; nullopt for anything else.
+std::optional<int64_t> ParseLayoutInt(const std::string& text) { return tw::ParseIntText(text); }
+
+}  // namespace
+
+const std::vector<std::string>& GameManager::roadNames() {
+  static const std::vector<std::string> names{
+      "1",   "1,0.5",   "1,1.5",   "1-2",  "1-2,0.5", "1-2,1.5", "1-3", "1-3,0.5", "1-3,1.5", "1-4",
+      "1-4,0.5", "1-4,1.5", "2", "2,0.5", "2,1.5", "2-1", "2-1,0.5", "2-1,1.5", "2-3", "2-3,0.5",
+      "2-3,1.5", "3", "3,0.5", "3,1.5", "3-1", "3-1,0.5", "3-1,1.5", "3-2", "3-2,0.5", "3-2,1.5",
+      "3-3", "3-3,0.5", "3-3,1.5", "4", "4,0.5", "4,1.5", "4-1", "4-1,0.5", "4-1,1.5", "4-4",
+      "4-4,0.5", "4-4,1.5", "5", "b1", "reward_field", "6", "7", "8", "b0.5", "b1.5"};
+  return names;
+}
+
+float GameManager::ParseFloat(const std::string& text) {
+  // Locale-free: a point is the decimal separator; a comma is read as one too.
+  if (auto v = tw::ParseFloatText(text)) return *v;
+  std::string withPoint = text;
+  std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+  if (auto v = tw::ParseFloatText(withPoint)) return *v;
+  return -1;
+}
+
+void GameManager::FormationSpawn() {
+  if (!SpawnTxt) {
+    Log::Error("GameManager: no layout text (SpawnTxt); the controller is switched off");
+    SetEnabled(false);
+    return;
+  }
+  strPub1_AllLevels = TextOps::Split(*SpawnTxt, '#');
+  const int64_t n = static_cast<int64_t>(strPub1_AllLevels.size());
+  // Computed in 64 bits: a very large level number must not wrap around.
+  const int64_t c = 2 * static_cast<int64_t>(Level) - 1;
+  int64_t entry = std::clamp<int64_t>(c, 0, n - 1);
+
+  if (c >= n - 1 && AfterSequenceTxt) {
+    const std::vector<std::string> items = TextOps::Split(*AfterSequenceTxt, ',');
+    const int64_t len = static_cast<int64_t>(items.size());
+    const int64_t half = n / 2;
+    const int64_t a = static_cast<int64_t>(Level) - 1 - half;
+    const double q = std::floor(static_cast<double>(a) / static_cast<double>(len));
+    const int64_t loopVal = static_cast<int64_t>(static_cast<double>(a) - q * static_cast<double>(len));
+    const int64_t num1 = static_cast<int64_t>(Level) - half;
+    Log::Info("loopVal: " + IntToText(loopVal) + " ,Lvl: " + IntToText(Level) + " ,c_Lvl: " + IntToText(c) +
+              " ,strArr2: " + IntToText(len) + " ,arrStr1/2: " + IntToText(half) + " ,num1: " + IntToText(num1) +
+              " ,num2: " + IntToText(len) + " ,num3: " +
+              FloatToText(static_cast<float>(num1) / static_cast<float>(len) / static_cast<float>(len)) +
+              " ,num4: " + FloatToText(std::floor(static_cast<float>(num1) / static_cast<float>(len))));
+    int64_t v = 0;
+    if (loopVal >= 0 && loopVal < len) {
+      if (auto k = ParseLayoutInt(items[static_cast<size_t>(loopVal)])) {
+        v = 2 * *k - 1;
+        if (*k >= 1 && v < n) entry = v;
+      }
+    }
+    Log::Info("AfterSeq: Lvl: " + IntToText(Level) + " ,c_Lvl: " + IntToText(c) + " - [lvl]: " + IntToText(v / 2 + 1) +
+              " ,varInt: " + IntToText(v) + " ,arrId: " + IntToText(num1) + " ,arrLenght: " + IntToText(n) +
+              " -- Level Str:" + strPub1_AllLevels[static_cast<size_t>(entry)]);
+  }
+
+  const std::string chosen = TextOps::RemoveChars(strPub1_AllLevels[static_cast<size_t>(entry)], " \r\nx");
+  strPub3_Level = TextOps::Split(chosen, '/');
+  PanelCount = static_cast<int>(strPub3_Level.size());
+}
+
+void GameManager::SpawnRoad() {
+  Transform* root = BG_Parent ? BG_Parent->transform() : nullptr;
+  const auto& names = roadNames();
+
+  auto lastPiece = [&]() -> GameObject* {
+    while (!roadPieces.empty() && !roadPieces.back()) roadPieces.pop_back();  // destroyed meanwhile
+    return roadPieces.empty() ? nullptr : roadPieces.back().get();
+  };
+  auto length = [&](const GameObject* p) {
+    const GameObject* mesh = UnderRoadMesh(p);
+    const float zs = mesh ? mesh->transform()->LocalScale().z : p->transform()->LocalScale().z;
+    return PanelSpacing * zs;
+  };
+  auto startOf = [&](const GameObject* p) { return p ? p->transform()->Position().z : PanelOffset; };
+  auto endOf = [&](const GameObject* p) { return p ? p->transform()->Position().z + length(p) : PanelOffset; };
+  auto middleOf = [&](const GameObject* p) {
+    return p ? p->transform()->Position().z + length(p) * 0.5f : PanelOffset;
+  };
+  auto place = [&](GameObject* tmpl, Vector3 pos, Quaternion rot) {
+    return tw::Instantiate(tmpl, pos, rot, root);
+  };
+
+  if (static_cast<int>(roadPieces.size()) < PanelCount) {
+    for (size_t i = 0; i < strPub3_Level.size(); ++i) {
+      const std::string& segment = strPub3_Level[i];
+      std::vector<std::string> tokens = TextOps::Split(segment, ';');
+      std::string t0 = tokens[0];
+      if (t0.empty()) continue;
+
+      // Choose the template.
+      int index = -1;
+      GameObject* tmpl = nullptr;
+      if (TextOps::Contains(t0, "t")) {
+        const std::string tName = TextOps::RemoveAll(t0, "c");
+        for (size_t k = 0; k < pTrampolines.size(); ++k) {
+          if (pTrampolines[k] && pTrampolines[k]->name == tName) {
+            index = static_cast<int>(k);
+            tmpl = pTrampolines[k].get();
+            break;
+          }
+        }
+        Log::Info(t0 + " -trmp- " + IntToText(index));
+      }
+      if (TextOps::ContainsAnyOf(t0, "rgbf")) {
+        t0 = TextOps::RemoveChars(t0, "raf");
+        const std::string lookup = TextOps::RemoveAll(t0, "g");
+        auto it = std::find(names.begin(), names.end(), lookup);
+        if (it != names.end()) index = static_cast<int>(it - names.begin());
+        if (index < 0) continue;
+        tmpl = TemplateAt(pBG_Pannels, index);
+        if (!tmpl) {
+          Log::Error("Road template missing: index " + IntToText(index) + " of pBG_Pannels (" +
+                     IntToText(static_cast<int64_t>(pBG_Pannels.size())) + " set) -- segment " + segment);
+          continue;
+        }
+      } else if (!tmpl) {
+        continue;
+      }
+
+      // Place the piece after the last one.
+      const float z = endOf(lastPiece());
+      // A trampoline right after a trampoline segment overlaps it by 5. The first segment has
+      // no segment before it.
+      const bool prevHasT = i > 0 && TextOps::Contains(strPub3_Level[i - 1], "t");
+      const float offset = (TextOps::Contains(t0, "t") && prevHasT) ? -5.0f : 0.0f;
+      Log::Info("spRoad: " + FloatToText(z) + " - " + tmpl->name);
+      GameObject* piece = place(tmpl, {0, 0, z + offset}, Quaternion::identity());
+      if (!piece) continue;
+      roadPieces.emplace_back(piece);
+      pieceCounter += 1;
+
+      // Coins on every point of a trampoline.
+      if (TextOps::Contains(t0, "c") && TextOps::Contains(t0, "t")) {
+        GameObject* coinTmpl = TemplateAt(pCoins, 52);
+        Transform* points = piece->transform()->ChildCount() > 0 ? piece->transform()->GetChild(0) : nullptr;
+        if (!coinTmpl) {
+          Log::Error("Trampoline coins need pCoins element 52 (" + IntToText(static_cast<int64_t>(pCoins.size())) +
+                     " set) -- segment " + segment);
+        } else if (points) {
+          GameObject* holder = GameObject::Create("TrampCoins");
+          holder->transform()->SetParent(piece->transform());
+          for (Transform* p : points->Children()) {
+            GameObject* coins = tw::Instantiate(coinTmpl, p->Position(), Quaternion::identity(), holder->transform());
+            if (!coins) continue;
+            if (auto* group = coins->GetComponent<AnimPlay_AutoDelay>()) group->TrampCoins();
+          }
+        }
+      }
+
+      // Gap: the piece has no ground.
+      if (TextOps::Contains(t0, "g")) {
+        if (GameObject* mesh = UnderRoadMesh(piece)) mesh->SetActive(false);
+      }
+
+      // Finish: pad, distances and the reward field.
+      if (TextOps::Contains(segment, "f")) {
+        finRoadDist = z;
+        const float z2 = endOf(piece);
+        finDist = z2;
+        if (GameObject* padTmpl = TemplateAt(pFinish, 0)) {
+          GameObject* pad = place(padTmpl, {0, 0.05f, z2}, Quaternion::identity());
+          Transform* first = pad && pad->transform()->ChildCount() > 0 ? pad->transform()->GetChild(0) : nullptr;
+          if (auto* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr) {
+            sj->InfusedJumpSpeed = FinishJump;
+            sj->InfusedJumpPower = FinisUp * MoveSpeed;
+            sj->LastJump = true;
+            sj->DistThresh = 1;
+          }
+        } else {
+          Log::Error("Finish pad missing: pFinish needs element 0 -- segment " + segment);
+        }
+        for (size_t k = 0; k < pBG_Pannels.size(); ++k) {
+          if (pBG_Pannels[k] && TextOps::Contains(pBG_Pannels[k]->name, "reward")) {
+            if (k >= 1) {
+              GameObject* field =
+                  place(pBG_Pannels[k].get(), {0, 0.3f, z2 + EndGap}, Quaternion::Euler(0, 90, 0));
+              if (field) roadPieces.emplace_back(field);
+            }
+            break;
+          }
+        }
+      }
+
+      // A slope waiting from an earlier segment lands on this piece.
+      if (!pendingSlope.empty()) {
+        const std::string spec = TextOps::RemoveAll(pendingSlope, "s");
+        pendingSlope.clear();
+        const std::vector<std::string> parts = TextOps::Split(spec, ',');
+        GameObject* last = lastPiece();
+        const int count = static_cast<int>(roadPieces.size());
+        bool meshErrorLogged = false;
+        auto reportNoMesh = [&]() {
+          if (meshErrorLogged) return;
+          meshErrorLogged = true;
+          Log::Error("No Under road mesh: id" + IntToText(count - 1) + " -- " + (last ? last->name : std::string()));
+        };
+        if (!parts[0].empty()) {
+          if (auto n = ParseLayoutInt(parts[0])) {
+            const int64_t id = *n - 1;
+            if (GameObject* padTmpl = id >= 0 ? TemplateAt(pSlopeJump, id) : nullptr) {
+              const float start = startOf(last);
+              GameObject* pad = place(padTmpl, {0, 0, start + 1.8f}, Quaternion::identity());
+              if (!UnderRoadMesh(last)) reportNoMesh();
+              const float end = endOf(last);
+              Transform* first = pad && pad->transform()->ChildCount() > 0 ? pad->transform()->GetChild(0) : nullptr;
+              Spring_Jump* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr;
+              if (sj) {
+                sj->debStr = FloatToText(start) + " - " + FloatToText(end) + " -Count: " + IntToText(count);
+                sj->Jump_Pos = Vector2(start, end + JumpLandOffset);
+                sj->InfusedJumpSpeed = slp_JumpCoef * end;
+              }
+              Log::Info("TrampoS1: " + segment);
+              if (TextOps::Contains(segment, "t")) {
+                Log::Info("TrampoSpawn" + segment);
+                if (sj) sj->Jump_Pos = Vector2(start, start + Trampolines_LandOffset);
+              }
+            } else if (id >= 1) {
+              Log::Warning("JumpSlope out of array lenght: pid " + IntToText(id) + " | " + segment);
+            }
+          }
+        }
+        if (parts.size() > 1) {
+          if (auto m = ParseLayoutInt(parts[1])) {
+            if (GameObject* backTmpl = *m >= 1 ? TemplateAt(pSlopeJump, *m - 1) : nullptr) {
+              // The back pad sits at the end of the piece's ground; without ground there is no end.
+              if (!UnderRoadMesh(last)) {
+                reportNoMesh();
+              } else {
+                GameObject* back = place(backTmpl, {0, 0, endOf(last)}, Quaternion::Euler(0, 180, 0));
+                Transform* first =
+                    back && back->transform()->ChildCount() > 0 ? back->transform()->GetChild(0) : nullptr;
+                if (auto* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr)
+                  sj->SetEnabled(false);
+              }
+            }
+          }
+        }
+      }
+
+      // Content tokens.
+      const int tokenCount = static_cast<int>(tokens.size());
+      const bool finishSegment = TextOps::Contains(segment, "f");
+      for (int j = 1; j < tokenCount; ++j) {
+        const std::string& token = tokens[static_cast<size_t>(j)];
+        Log::Info("oCount: " + IntToText(j) + " / " + IntToText(tokenCount) + " -- " + token);
+        GameObject* last = lastPiece();
+
+        if (TextOps::Contains(token, "s")) {
+          pendingSlope = token;
+          Log::Info("temp: " + token);
+        }
+
+        if (TextOps::Contains(token, "arch") && !finishSegment) {
+          const int which = TextOps::Contains(segment, "a2") ? 1 : 0;
+          if (GameObject* archTmpl = TemplateAt(pArch, which)) {
+            // Every piece, the half-length ones too, gets its arch at its middle.
+            place(archTmpl, {0, 0, middleOf(last)}, Quaternion::identity());
+          } else {
+            Log::Error("Arch template missing: pArch needs element " + IntToText(which) + " -- segment " + segment);
+          }
+        }
+
+        if ((TextOps::Contains(token, "c") && !TextOps::Contains(token, "t")) || TextOps::Contains(token, "n")) {
+          const std::vector<std::string> parts = TextOps::Split(token, ',');
+          const float start = startOf(last);
+          const float end = endOf(last);
+          float f = 0.5f;
+          if (parts.size() > 1) {
+            const float v = ParseFloat(parts[1]);
+            f = v > 1 ? v / 100.0f : v;
+            if (f < 0) f = 0.5f;
+          }
+          for (const auto& c : pCoins) {
+            if (c && c->name == parts[0]) {
+              place(c.get(), {0, 0, start + (end - start) * std::clamp(f, 0.0f, 1.0f)}, Quaternion::identity());
+              break;
+            }
+          }
+        }
+
+        if (!token.empty() && !TextOps::ContainsAnyOf(token, ",cn")) {
+          // In a finish segment the obstacles belong to the finish road piece, not to the
+          // reward field that follows it.
+          GameObject* host = finishSegment ? piece : last;
+          GameObject* obstacle = nullptr;
+          if (host) {
+            if (Transform* t = host->transform()->Find(token + " ")) obstacle = t->gameObject();
+            else if (Transform* t2 = host->transform()->Find(token)) obstacle = t2->gameObject();
+          }
+          if (obstacle) {
+            Vector3 p = obstacle->transform()->LocalPosition();
+            obstacle->transform()->SetLocalPosition({p.x, obst_LiftUpOffset, p.z});
+            obstacle->SetActive(true);
+            Log::Info("ObstOn:" + token + " -- under gObj: " + obstacle->name);
+          } else if (token != "0" && token != "t0") {
+            Log::Warning("Wrong Obstacle Name: " + token + " -- under parent " + (host ? host->name : std::string()));
+          }
+        }
+      }
+    }
+  }
+
+  if (finDist < 0) {
+    if (GameObject* last = lastPiece()) finDist = startOf(last);
+  }
+}

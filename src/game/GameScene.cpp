@@ -1,0 +1,48 @@
+#include "game/GameScene.h"
+
+#include "ads/AdsDisplay.h"
+#include "ads/AnalyticsTracker.h"
+#include "core/GameManager.h"
+#include "game/GameAssets.h"
+#include "game/LevelFiles.h"
+#include "game/SceneParts.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/scene/GameObject.h"
+
+void BuildGameScene(const GameSceneOptions& options) {
+  tw::LayerMask::SetLayerName(scene::kObstaclesLayer, "Obstacles");
+  tw::LayerMask::SetLayerName(scene::kGroundLayer, "Ground");
+
+  // The ad manager and the progression tracker live on from the first load; the copies that
+  // later loads bring remove themselves.
+  tw::GameObject::Create("AdsDisplay")->AddComponent<Ads::AdsDisplay>();
+  tw::GameObject::Create("AnalyticsTracker")->AddComponent<AnalyticsTracker>();
+
+  // Templates sit under an inactive holder: they never run, their copies do.
+  tw::GameObject* holder = tw::GameObject::Create("Templates");
+  holder->SetActive(false);
+
+  // The controller is set up before it is switched on, so its creation sees the scene.
+  tw::GameObject* controller = tw::GameObject::Create("GameManager");
+  controller->SetActive(false);
+  auto* gm = controller->AddComponent<GameManager>();
+
+  scene::BuildLevelTemplates(*gm, holder);
+  scene::BuildPlayer(*gm);
+  scene::BuildInterface(*gm, holder);
+
+  // Curves of the jumps and the camera.
+  gm->aTrailJump = tw::AnimationCurve({{0, 0.35f}, {0.25f, 1}, {0.8f, 1}, {1, 0.5f}});
+  gm->aTrailJumpFin = tw::AnimationCurve({{0, 1}, {0.7f, 1}, {1, 0.3f}});
+  gm->aSquishCurve = tw::AnimationCurve({{0, 0}, {0.15f, 1}, {0.45f, 0.15f}, {0.7f, 0.3f}, {1, 0}});
+  gm->aCamCurve = tw::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  gm->GroundSplatColorMat = GameAssets::Get().digSurface;
+
+  gm->ObstLayers = tw::LayerMask::GetMask("Obstacles");
+  gm->CollisionLayers = tw::LayerMask::GetMask("Default", "Ground");
+  gm->ForceLevel = options.level;
+  gm->SpawnTxt = options.layoutText ? options.layoutText : LevelFiles::Read(LevelFiles::LayoutPath());
+  if (!options.layoutText) gm->AfterSequenceTxt = LevelFiles::Read(LevelFiles::AfterSequencePath());
+
+  controller->SetActive(true);
+}
