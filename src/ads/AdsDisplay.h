@@ -5,7 +5,7 @@
 #include "platform/math/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/EventParams.h"
 
 namespace Ads {
 

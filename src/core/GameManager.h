@@ -15,7 +15,7 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/EventParams.h"
 #include "platform/time/Routine.h"
 
 namespace tw {

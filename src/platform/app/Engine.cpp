@@ -9,6 +9,12 @@ namespace tw {
 
 namespace {
 Engine* s_current = nullptr;
+
+// By index: a system may be added from inside a hook (a service used for the first time).
+template <class F>
+void EachSystem(const std::vector<EngineSystem*>& systems, F f) {
+  for (size_t i = 0; i < systems.size(); ++i) f(systems[i]);
+}
 }
 
 World& CurrentWorld() { return Engine::Current().GetWorld(); }
@@ -26,6 +32,8 @@ Engine::~Engine() {
   scheduler_.Clear();
   world_->DestroyAll(false);
   world_.reset();
+  systems_.clear();
+  ownedSystems_.clear();
   s_current = previous_;
 }
 
@@ -38,6 +46,13 @@ bool Engine::HasCurrent() { return s_current != nullptr; }
 
 void Engine::AddSystem(EngineSystem* s) {
   if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> s) {
+  EngineSystem* raw = s.get();
+  ownedSystems_.push_back(std::move(s));
+  AddSystem(raw);
+  return raw;
 }
 
 void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
@@ -77,7 +92,7 @@ void Engine::Frame(double wallDelta) {
   time_.realtime += std::max(0.0, wallDelta);
   time_.gameTime += tick.delta;
 
-  for (EngineSystem* s : systems_) s->ReadInput();
+  EachSystem(systems_, [](EngineSystem* s) { s->ReadInput(); });
 
   for (int i = 0; i < tick.fixedSteps; ++i) {
     if (time_.timeScale <= 0.0f) break;
@@ -85,7 +100,7 @@ void Engine::Frame(double wallDelta) {
     time_.fixedTime += time_.fixedDeltaTime;
     UpdatePhase(&Component::FixedUpdate);
     if (time_.timeScale > 0.0f)
-      for (EngineSystem* s : systems_) s->PhysicsStep(time_.fixedDeltaTime);
+      EachSystem(systems_, [this](EngineSystem* s) { s->PhysicsStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
   }
   time_.inFixedStep = false;
@@ -94,9 +109,9 @@ void Engine::Frame(double wallDelta) {
   routines_.ResumeAll();
   if (time_.timeScale > 0.0f) scheduler_.RunDue(time_.gameTime);
   UpdatePhase(&Component::LateUpdate);
-  for (EngineSystem* s : systems_) s->DeliverCallbacks();
-  for (EngineSystem* s : systems_) s->Render();
-  for (EngineSystem* s : systems_) s->Panels();
+  EachSystem(systems_, [](EngineSystem* s) { s->DeliverCallbacks(); });
+  EachSystem(systems_, [](EngineSystem* s) { s->Render(); });
+  EachSystem(systems_, [](EngineSystem* s) { s->Panels(); });
   {
     const auto& list = world_->Components();
     size_t n = list.size();
@@ -110,7 +125,7 @@ void Engine::Frame(double wallDelta) {
     name.swap(pendingScene_);
     LoadSceneNow(name);
   }
-  for (EngineSystem* s : systems_) s->EndFrame();
+  EachSystem(systems_, [](EngineSystem* s) { s->EndFrame(); });
 }
 
 void Engine::RegisterScene(const std::string& name, std::function<void()> build) { scenes_[name] = std::move(build); }

@@ -59,6 +59,9 @@ class Engine {
   /// Adds a system; systems are called in the order added. The engine does not own it.
   void AddSystem(EngineSystem* s);
   void RemoveSystem(EngineSystem* s);
+  /// Adds a system the engine owns (platform systems made on first use, such as physics); it is
+  /// destroyed with the engine, after the world's objects.
+  EngineSystem* AdoptSystem(std::unique_ptr<EngineSystem> s);
   template <class T>
   T* FindSystem() const {
     for (EngineSystem* s : systems_)
@@ -89,6 +92,7 @@ class Engine {
   TimeState time_;
   FrameClock clock_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
   std::map<std::string, std::function<void()>> scenes_;
   std::string activeScene_;
   std::string pendingScene_;

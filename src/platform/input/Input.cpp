@@ -18,6 +18,7 @@ struct State {
   std::array<bool, static_cast<size_t>(KeyCode::Count)> keyHeld{}, keyDown{}, keyUp{};
   bool mouseAsTouch = true;
   bool mouseTouchActive = false;
+  bool mousePresent = false;
 };
 
 State& S() {
@@ -89,6 +90,8 @@ void Input::BeginFrame() {
 
   for (size_t i = 0; i < events.size(); ++i) {
     const InputEvent& e = events[i];
+    if (e.kind != InputEvent::Kind::KeyDown && e.kind != InputEvent::Kind::KeyUp && e.kind != InputEvent::Kind::Wheel)
+      s.mousePresent = true;
     auto defer = [&] {
       // A release in the frame of its press waits one frame, so the press is seen.
       s.carry.insert(s.carry.end(), events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
@@ -190,6 +193,7 @@ Touch Input::GetTouch(int index) {
 }
 const std::vector<Touch>& Input::Touches() { return S().touches; }
 Vector3 Input::MousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
+bool Input::MousePresent() { return S().mousePresent; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().held[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().down[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().up[static_cast<size_t>(b)]; }

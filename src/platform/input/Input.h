@@ -43,6 +43,8 @@ class Input {
   static Touch GetTouch(int index);
   static const std::vector<Touch>& Touches();
   static Vector3 MousePosition();
+  /// True once the mouse (or a touch standing for it) has given a position.
+  static bool MousePresent();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

@@ -22,6 +22,7 @@ class HttpAsyncGet {
   bool IsCancelled() const { return cancelled_; }
 
  private:
+  friend class Http;
   friend class HttpWorker;
   HttpResponse response_;
   Callback callback_;

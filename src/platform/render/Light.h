@@ -10,6 +10,10 @@ enum class LightType { Directional };
 class Light final : public Component {
   TW_COMPONENT(Light)
  public:
+  Light();
+  Light(const Light& o);
+  ~Light() override;
+
   LightType type = LightType::Directional;
   Color color = Color::white();
   float intensity = 1.0f;

@@ -57,13 +57,18 @@ class DesktopAdNetwork : public AdNetwork {
   enum class SlotState { Empty, Loading, Ready };
   struct Slot {
     SlotState state = SlotState::Empty;
-    double timeLeft = 0;
+    double readyAt = 0;  // unscaled time of the load's answer
   };
   struct Overlay {
     bool active = false;
-    bool fresh = false;  // opened this frame: neither clicks nor time count yet
+    int64_t openedFrame = -1;
     AdInfo info;
-    double timeLeft = 0;
+    double endsAt = 0;  // unscaled time
+  };
+  struct Banner {
+    bool created = false;
+    bool showRequested = false;
+    Color color = Color::black();
   };
   void Load(AdKind kind, const std::string& adUnitId);
   bool IsReady(AdKind kind, const std::string& adUnitId) const;
@@ -74,15 +79,10 @@ class DesktopAdNetwork : public AdNetwork {
   std::unique_ptr<AdPresenter> presenter_;
   bool initialized_ = false;
   bool initializing_ = false;
-  double initTimeLeft_ = 0;
+  double initAt_ = 0;
   std::map<std::pair<AdKind, std::string>, Slot> slots_;
+  std::map<std::string, Banner> banners_;
   Overlay overlay_;
-  struct Banner {
-    bool created = false;
-    bool showRequested = false;
-    std::string adUnitId;
-    Color color = Color::black();
-  } banner_;
 };
 
 }  // namespace tw

@@ -1,0 +1,7 @@
+#shader "Trailweave/Lit Transparent"
+#queue 3000
+#include "lit_properties.glsl"
+#pass
+#blend alpha
+#zwrite off
+#include "lit_pass.glsl"

@@ -1,0 +1,559 @@
+// The run controller: creation and start, the frame loop, the fixed-step loop, the level reset,
+// the continue, the restart and the next level.
+#include "core/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AdsDisplay.h"
+#include "ads/AnalyticsTracker.h"
+#include "carving/ClipTargetRegistry.h"
+#include "carving/DestructibleTrunkFaceRenderer.h"
+#include "core/TextOps.h"
+#include "platform/anim/Animator.h"
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/input/Input.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/NumberText.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/Services.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/time/Time.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "screens/UI_Objs.h"
+
+using Ads::AdsDisplay;
+using tw::FloatToText;
+using tw::GameObject;
+using tw::IntToText;
+using tw::Log;
+using tw::Mathf::Clamp;
+using tw::Mathf::Clamp01;
+using tw::Quaternion;
+using tw::Transform;
+using tw::Vector3;
+
+tw::Handle<GameManager> GameManager::instance;
+int GameManager::Score_S = 0;
+int GameManager::Distance_S = 0;
+
+namespace {
+
+GameObject* ChildAt(const tw::Handle<GameObject>& h, int index) {
+  GameObject* g = h.get();
+  if (!g || index < 0 || index >= g->transform()->ChildCount()) return nullptr;
+  return g->transform()->Children()[static_cast<size_t>(index)]->gameObject();
+}
+
+GameObject* ChildNamed(const tw::Handle<GameObject>& h, const char* name) {
+  GameObject* g = h.get();
+  Transform* t = g ? g->transform()->Find(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
+}
+
+void SetLabel(const tw::Handle<tw::Text>& label, const std::string& text) {
+  if (tw::Text* t = label.get()) t->text = text;
+}
+
+tw::TrailRenderer* TrailOf(const tw::Handle<GameObject>& h) {
+  GameObject* g = h.get();
+  return g ? g->GetComponent<tw::TrailRenderer>() : nullptr;
+}
+
+/// z / finDist, with 0 for a level without a finish distance.
+float ProgressRatio(float z, float finDist) {
+  if (finDist == 0) return 0;
+  const float r = z / finDist;
+  return std::isfinite(r) ? r : 0.0f;
+}
+
+std::string HitColliderName(const tw::RaycastHit& hit) {
+  tw::Collider* c = hit.collider.get();
+  return c ? c->name() : std::string();
+}
+
+}  // namespace
+
+std::vector<Vector3> ParseCameraRotations(const std::string& text) {
+  std::vector<Vector3> out;
+  for (const std::string& entry : TextOps::Split(text, ';')) {
+    Vector3 v;
+    const std::vector<std::string> parts = TextOps::Split(entry, ',');
+    for (size_t k = 0; k < parts.size() && k < 3; ++k)
+      if (auto f = tw::ParseFloatText(parts[k])) v[static_cast<int>(k)] = *f;
+    out.push_back(v);
+  }
+  return out;
+}
+
+float GameManager::PlayerZ() const {
+  GameObject* p = PlayerPivot.get();
+  return p ? p->transform()->Position().z : 0.0f;
+}
+
+void GameManager::DeclareMethods(tw::MethodList& m) {
+  m.Add("LvlReset", &GameManager::LvlReset, this);
+  m.Add("LvlContinue", &GameManager::LvlContinue, this);
+  m.Add("LevelRestart", &GameManager::LevelRestart, this);
+  m.Add("NextLevel", &GameManager::NextLevel, this);
+  m.Add("DigUnderObjects", &GameManager::DigUnderObjects, this);
+  m.Add("SetWin", &GameManager::SetWin, this);
+  m.Add("SpawnConfetti", &GameManager::SpawnConfetti, this);
+  m.Add("Assign_brokenMats", &GameManager::Assign_brokenMats, this);
+}
+
+void GameManager::Awake() {
+  instance = this;
+  jumpBody = ChildAt(PlayerPivot, 0);
+  char1Mesh = ChildNamed(Char1M, "Mesh");
+  char2Mesh = ChildNamed(Char2M, "Mesh");
+  char1Shell = ChildAt(char1Mesh, 0);
+  char2Shell = ChildAt(char2Mesh, 0);
+  PaintP1 = ChildAt(char1Mesh, 1);
+  PaintP2 = ChildAt(char2Mesh, 1);
+  move_targetSpeed = MoveSpeed;
+  baseMoveSpeed = MoveSpeed;
+  charAnimator = jumpBody ? jumpBody->GetComponent<tw::Animator>() : nullptr;
+  if (PlayerPivot) restY = PlayerPivot->transform()->Position().y;
+  SetCharRenderQueues();
+  tw::Application::SetTargetFrameRate(30);
+  trailMask1 = ChildNamed(Char1M, "Stencil_TrailMask");
+  trailMask2 = ChildNamed(Char2M, "Stencil_TrailMask");
+  baseLerpEase = LerpEase;
+  if (charAnimator) charAnimator->SetEnabled(false);
+  LoadProgress();
+  if (GameObject* cam = ChildAt(mCam, 0)) {
+    camChildPos = cam->transform()->LocalPosition();
+    camChildEuler = cam->transform()->LocalEulerAngles();
+  }
+  if (DeleteSave) {
+    const std::string levelKey = tw::Application::ProductName() + "_Level";
+    if (AdsDisplay::DeleteSave <= 0 && tw::PlayerPrefs::HasKey(levelKey)) {
+      tw::PlayerPrefs::DeleteKey(levelKey);
+      Level = 1;
+    }
+    AdsDisplay::DeleteSave = 1;
+  }
+  if (ForceLevel >= 0) Level = ForceLevel;
+}
+
+void GameManager::LoadProgress() {
+  CoinsTotal = 0;
+  DiamondTotal = 0;
+  if (SaveLoad) {
+    const std::string product = tw::Application::ProductName();
+    if (tw::PlayerPrefs::HasKey(product + "_Coins")) CoinsTotal = tw::PlayerPrefs::GetInt(product + "_Coins");
+    if (tw::PlayerPrefs::HasKey(product + "_Doamonds")) DiamondTotal = tw::PlayerPrefs::GetInt(product + "_Doamonds");
+    if (tw::PlayerPrefs::HasKey(product + "_Level")) {
+      const int saved = tw::PlayerPrefs::GetInt(product + "_Level");
+      // A damaged or hand-edited value must not make the level arithmetic overflow.
+      Level = std::clamp(saved, 1, kMaxSavedLevel);
+      if (Level != saved)
+        Log::Warning("Saved level " + IntToText(saved) + " is out of range; playing level " + IntToText(Level));
+    }
+  }
+  SetLabel(coins_Text, IntToText(CoinsTotal));
+  SetLabel(diamonds_Text, IntToText(DiamondTotal));
+}
+
+void GameManager::Start() {
+  instance = this;
+  camRotations = ParseCameraRotations(CameraRotations);
+  if (tw::Camera* cam = tw::Camera::Main()) baseFov = cam->fieldOfView;
+  LvlReset();
+}
+
+UI_Objs* GameManager::MakeScreen() {
+  GameObject* tmpl = UI_gOver.get();
+  if (!tmpl) return nullptr;
+  GameObject* copy = tw::Instantiate(tmpl, Canvas ? Canvas->transform() : nullptr);
+  UI_canvas = copy;
+  return copy ? copy->GetComponent<UI_Objs>() : nullptr;
+}
+
+void GameManager::SetTrailsTime(float seconds, bool clear) {
+  for (auto* trail : {TrailOf(PaintP1), TrailOf(PaintP2)}) {
+    if (!trail) continue;
+    if (clear) trail->Clear();
+    trail->time = seconds;
+  }
+}
+
+void GameManager::Update() {
+  const float dt = tw::Time::DeltaTime();
+  const float z = PlayerZ();
+
+  // 1. The ad manager's countdown (nothing here decides on it).
+  if (AdsDisplay* ads = AdsDisplay::instance.get()) {
+    ads->AdsCountDown -= dt;
+    ads->AdsTimer = ads->AdsCountDown;
+  }
+
+  // 2. Timer label.
+  if (TimerT && GameOver <= 0 && TimerType == 0 && IntroAnim > 5) {
+    timerCount += dt;
+    SetLabel(TimerT, IntToText(static_cast<int64_t>(std::floor(timerCount))));
+  }
+
+  // 3.
+  passPercent = finDist - z;
+
+  // 4. On the finish road: the power bar and the trails.
+  if (z - finRoadDist > -2 && CoolShow < 1) {
+    CoolShow = 1;
+    if (!powerBarRoutine.IsNone()) StopRoutine(powerBarRoutine);
+    powerBarRoutine = StartRoutine(PowerBarRoutine());
+    if (Char2Mat) Char2Mat->SetFloat("_ZWrite2", 1);
+    if (Char1Mat) Char1Mat->SetFloat("_ZWrite2", 1);
+    SetTrailsTime(1.4f, true);
+  }
+
+  const auto coolLine = [&]() {
+    return "CoolText: " + FloatToText(CoolShow) + " - " + IntToText(archPenalties) + " || " + FloatToText(z) + " + " +
+           FloatToText(Cool_Dist) + " / " + FloatToText(finDist);
+  };
+
+  // 5. Praise before the finish pad.
+  if (z + Cool_Dist > finDist && CoolShow < 2) {
+    Log::Info(coolLine());
+    CoolShow = 2;
+    if (archPenalties < 1 && Cool_Pref && !coolT_AllArches.empty()) {
+      GameObject* popup = tw::Instantiate(Cool_Pref.get(), Canvas ? Canvas->transform() : nullptr);
+      tw::Text* label = popup ? popup->GetComponentInChildren<tw::Text>(true) : nullptr;
+      if (label) label->text = coolT_AllArches[static_cast<size_t>(tw::Random::Range(0, static_cast<int>(coolT_AllArches.size())))];
+    }
+  }
+
+  // 6. Far past the finish: on to the next level.
+  if (z + Cool_Dist > finDist + 307 + 13) {
+    Level += 1;
+    Log::Info(coolLine());
+    moveOn = false;
+    CoolShow = 2;
+    Moving = -2;
+    CanControl = false;
+    NextLevel();
+  }
+
+  // 7.
+  if (LvlRes) {
+    LvlRes = false;
+    LvlReset();
+  }
+
+  // 8. Debug colour keys.
+  if (CamColor_On && !bg_Colors.empty()) {
+    const int n = static_cast<int>(bg_Colors.size());
+    bool changed = false;
+    if (tw::Input::GetKeyDown(tw::KeyCode::RightArrow)) {
+      colorOffset += 1;
+      if (Level % n + colorOffset > n - 1) colorOffset = -Level;
+      changed = true;
+    }
+    if (tw::Input::GetKeyDown(tw::KeyCode::LeftArrow)) {
+      colorOffset -= 1;
+      if (Level % n + colorOffset < 0) colorOffset = n - 1 - Level;
+      changed = true;
+    }
+    if (changed) ApplyLevelColors(Level % n + colorOffset);
+  }
+
+  // 9. End of an attempt.
+  if (GameOver == 1) {
+    Moving = -2;
+    if (UI_canvas) tw::Destroy(UI_canvas.get());
+    if (UI_Objs* screen = MakeScreen()) screen->Completed();
+    GameOver = 20;
+    AdsDisplay::LvlRedo_Count = 0;
+    AnalyticsTracker::TrackLevelCompleted(Level, "");
+    SendLevelFinishEvent(true);
+  } else if (GameOver >= 2 && GameOver <= 19) {
+    if (GameOver <= 9) Moving = -2;
+    AdsDisplay::LvlRedo_Count += 1;
+    SendLevelFinishEvent(false);
+    if (UI_canvas) tw::Destroy(UI_canvas.get());
+    if (UI_Objs* screen = MakeScreen()) screen->AdOn();
+    GameOver = 20;
+    AnalyticsTracker::TrackLevelFailed(Level, "", ProgressRatio(z, finDist), Distance_S, HitColliderName(probeHit));
+  }
+
+  // 10. Debug keys.
+  if (tw::Input::GetKeyDown(tw::KeyCode::Backspace)) LvlReset();
+  if (tw::Input::GetKeyDown(tw::KeyCode::Space)) DigUnderObjects();
+
+  // 11. Input by run state.
+  if (Moving >= 1) {
+    if (Moving >= 2) {
+      if (CanControl) ReadTouch();
+    } else if (IntroAnim < 10) {
+      CanControl = true;
+      ReadTouch();
+      CharWeave();
+    } else {
+      moveOn = false;
+      Moving = 2;
+      if (CanControl) ReadTouch();
+    }
+    attemptTime += dt;
+    Score_S = static_cast<int>(std::floor(attemptTime));
+    SetLabel(ScoreT, IntToText(Score_S));
+    Distance_S = static_cast<int>(std::floor(PlayerZ()));
+  } else if (Moving == -1 || Moving == 0) {
+    ReadTouch();
+    if (moveOn) {
+      Moving = 1;
+      camRotIndex = 0;
+      NextCamRotation();
+    }
+  }
+}
+
+void GameManager::MoveStep() {
+  if (Moving >= 1) {
+    ProgressAndSpeed();
+    CharWeave();
+    if (GameObject* p = PlayerPivot.get()) {
+      tw::RaycastHit hit;
+      if (tw::Physics::Raycast(p->transform()->Position() + Vector3::up(), Vector3::down(), hit, 2.0f,
+                               tw::Physics::AllLayers)) {
+        if (auto i = tw::ParseIntText(HitColliderName(hit)); i && *i >= 0 &&
+                                                             *i < static_cast<int64_t>(strPub3_Level.size()))
+          CurrentRoad = strPub3_Level[static_cast<size_t>(*i)];
+      }
+    }
+  } else if (Moving == -1) {
+    ObstacleCheck();
+  }
+}
+
+void GameManager::ApplyStartMaterials() {
+  if (startMat_Trail) {
+    if (Char1Mat) Char1Mat->SetColor(startMat_Trail->color());
+    if (Char2Mat) Char2Mat->SetColor(startMat_Trail->color());
+  }
+  if (startMat) {
+    if (Char1bMat) Char1bMat->SetColor(startMat->color());
+    if (Char2bMat) Char2bMat->SetColor(startMat->color());
+  }
+  for (const auto& m : {Char1Mat, Char2Mat, Char1bMat, Char2bMat})
+    if (m) m->SetFloat("_Glossiness", 0);
+  if (startMat) {
+    if (Char1bMat) Char1bMat->SetColor("_EmissionColor", startMat->GetColor("_EmissionColor"));
+    if (Char2bMat) Char2bMat->SetColor("_EmissionColor", startMat->GetColor("_EmissionColor"));
+  }
+  if (startMat_Trail) {
+    if (Char1Mat) Char1Mat->SetColor("_EmissionColor", startMat_Trail->GetColor("_EmissionColor"));
+    if (Char2Mat) Char2Mat->SetColor("_EmissionColor", startMat_Trail->GetColor("_EmissionColor"));
+  }
+}
+
+void GameManager::ResetCamera() {
+  GameObject* rig = mCam.get();
+  if (!rig) return;
+  rig->transform()->SetRotation(Quaternion::Euler(camRotations.empty() ? Vector3{} : camRotations[0]));
+  Vector3 p = rig->transform()->Position();
+  rig->transform()->SetPosition({p.x, p.y, 0});
+  if (GameObject* cam = ChildAt(mCam, 0)) {
+    cam->transform()->SetLocalPosition(camChildPos);
+    cam->transform()->SetLocalEulerAngles(camChildEuler);
+  }
+  camRotIndex = -1;
+}
+
+void GameManager::LvlReset() {
+  if (!powerBarRoutine.IsNone()) StopRoutine(powerBarRoutine);
+  powerBarRoutine = {};
+  jumpMoveBoost = 0;
+  archPenalties = 0;
+  CoolShow = 0;
+  timerCount = 0;
+
+  if (GameObject* body = jumpBody.get()) {
+    auto* rb = body->GetComponent<tw::Rigidbody>();
+    if (!rb) rb = body->AddComponent<tw::Rigidbody>();
+    rb->SetIsKinematic(true);
+  }
+
+  GameOver = 0;
+  ColorChangeOnce = 0;
+  Jump = 0;
+  attemptTime = 0;
+  finRoadDist = -1;
+  finDist = -1;
+  IntroAnim = -1;
+  Moving = -1;
+  furthestZ = StartPos;
+
+  Score_S = 0;
+  Distance_S = 0;
+  SetLabel(ScoreT, "0");
+
+  btnPress = 0;
+  LerpPos = 0;
+  OndulateStep = 0;
+  noHit_Force = false;
+  lastHitPos = Vector3();
+  LastJump = false;
+  cId = 0;
+  pieceCounter = -3;
+  envTemplateCursor = 0;
+  envSpawnCount = 0;
+  followGrade = 0;
+
+  if (fJump_PowBar) fJump_PowBar->alpha = 0;
+  if (tw::Image* fill = fJump_Fill.get()) {
+    fill->fillAmount = 0;
+    fill->color = fJump_PowColors.Evaluate(0);
+  }
+
+  if (AdsDisplay* ads = AdsDisplay::instance.get()) {
+    ads->rewardCount = 0;
+    ads->rewardCall = 0;
+  }
+
+  const float levelSpeed =
+      Clamp(baseMoveSpeed + MoveSpeed_LevelAdd * static_cast<float>(Level) - MoveSpeed_LevelAdd, moveAdd_Limits.x,
+            moveAdd_Limits.y);
+  MoveSpeed = levelSpeed;
+  if (!demoBuild) move_Limits.x = levelSpeed;
+  move_targetSpeed = levelSpeed;
+
+  CanControl = false;
+  SetCharRenderQueues();
+
+  if (GameObject* p = PlayerPivot.get()) {
+    Vector3 pos = p->transform()->Position();
+    p->transform()->SetPosition({pos.x, restY, StartPos});
+    p->transform()->SetLocalRotation(Quaternion::identity());
+  }
+  if (GameObject* body = jumpBody.get()) {
+    body->transform()->SetLocalPosition({});
+    body->transform()->SetLocalRotation(Quaternion::identity());
+  }
+  for (const auto* h : {&Char1, &Char2, &Char1M, &Char2M, &char1Shell, &char2Shell})
+    if (GameObject* g = h->get()) g->transform()->SetLocalPosition({});
+  if (PaintP2) PaintP2->transform()->SetLocalPosition({0, 0.01f, 0});
+  if (PaintP1) PaintP1->transform()->SetLocalPosition({0, -0.01f, 0});
+  if (char1Shell) char1Shell->transform()->SetLocalRotation(Quaternion::identity());
+  if (char2Shell) char2Shell->transform()->SetLocalRotation(Quaternion::identity());
+
+  SetTrailsTime(0, true);
+
+  if (trailMask1) trailMask1->SetActive(true);
+  if (trailMask2) trailMask2->SetActive(true);
+  if (IntroTrail_L) IntroTrail_L->fillAmount = 0;
+  if (IntroTrail_R) IntroTrail_R->fillAmount = 0;
+
+  ApplyStartMaterials();
+  DustFx();
+  ResetCamera();
+
+  if (UI_Objs* screen = MakeScreen()) screen->Intro_UI();
+
+  if (gameObject()->transform()->ChildCount() > 0 || BG_Parent) {
+    if (GameObject* old = BG_Parent.get()) {
+      // The old level's trunks must let go of their masks and leave the registry while they
+      // still exist; the root itself goes at the end of the frame.
+      ReleaseLevelCarving();
+      old->SetActive(false);
+      tw::Destroy(old);
+      BG_Parent = nullptr;
+    }
+    roadPieces.clear();
+    envPanels.clear();
+  }
+
+  BuildLevel();
+  RestoreShells();
+
+  const float z = PlayerZ();
+  if (GameObject* marker = progress_point.get()) {
+    Vector3 lp = marker->transform()->LocalPosition();
+    lp.x = tw::Mathf::Lerp(progressRange.x, progressRange.y, Clamp01(ProgressRatio(z, finDist)));
+    marker->transform()->SetLocalPosition(lp);
+  }
+  SetLabel(progress_LvlC, IntToText(Level));
+  SetLabel(progress_LvlN, IntToText(static_cast<int64_t>(Level) + 1));
+
+  Log::Info("LvlRes");
+  AnalyticsTracker::TrackLevelStart(Level, "");
+  SendLevelStartEvent();
+}
+
+void GameManager::LvlContinue() {
+  jumpMoveBoost = 0;
+  if (GameObject* body = jumpBody.get())
+    if (auto* rb = body->GetComponent<tw::Rigidbody>()) rb->SetIsKinematic(true);
+  Log::Info("LvlContinue");
+  if (AdsDisplay* ads = AdsDisplay::instance.get()) ads->rewardCount = 1;
+  LvlRes = false;
+  GameOver = 0;
+  RestoreShells();
+  btnPress = 0;
+  moveOn = false;
+  noHit_Force = false;
+  Moving = -1;
+  shieldTimer = 2;
+  lastHitPos = Vector3();
+  SetCharRenderQueues();
+  if (GameObject* p = PlayerPivot.get()) {
+    p->transform()->SetPosition({lastGroundPos.x, restY, lastGroundPos.z - 5});
+    p->transform()->SetLocalRotation(Quaternion::identity());
+  }
+  if (GameObject* body = jumpBody.get()) {
+    body->transform()->SetLocalPosition({});
+    body->transform()->SetLocalRotation(Quaternion::identity());
+  }
+  for (auto* trail : {TrailOf(PaintP1), TrailOf(PaintP2)})
+    if (trail) trail->Clear();
+  ApplyStartMaterials();
+  ColorChangeOnce = 0;
+  furthestZ = PlayerZ();
+  SetTrailsTime(0, true);
+  DustFx();
+  if (UI_Objs* screen = MakeScreen()) screen->Intro_UI();
+  if (mCam && PlayerPivot) mCam->transform()->SetPosition(PlayerPivot->transform()->Position());
+  const float z = PlayerZ();
+  if (GameObject* marker = progress_point.get()) {
+    Vector3 lp = marker->transform()->LocalPosition();
+    lp.x = tw::Mathf::Lerp(progressRange.x, progressRange.y, Clamp01(ProgressRatio(z, finDist)));
+    marker->transform()->SetLocalPosition(lp);
+  }
+  CanControl = true;
+  AnalyticsTracker::TrackLevelContinue(Level, "", ProgressRatio(z, finDist), Distance_S, HitColliderName(probeHit));
+}
+
+void GameManager::ReleaseLevelCarving() {
+  if (GameObject* root = BG_Parent.get()) {
+    for (auto* face : root->GetComponentsInChildren<DestructibleTrunkFaceRenderer>(true)) face->TexRelease();
+  }
+  ClipTargetRegistry::Instance().ClearTargets();
+}
+
+void GameManager::LevelRestart() {
+  // Like the next level: the old level's masks and carvable targets go before the reload.
+  ReleaseLevelCarving();
+  tw::SceneManager::LoadScene(tw::SceneManager::ActiveSceneName());
+}
+
+void GameManager::NextLevel() {
+  Level += 1;
+  AdsDisplay::LvlRedo_Count = 0;
+  if (BG_Parent) ReleaseLevelCarving();
+  tw::SceneManager::LoadScene(tw::SceneManager::ActiveSceneName());
+}
+
+void GameManager::OnApplicationQuit() {
+  if (tw::EventAnalytics* analytics = tw::Services::Analytics()) analytics->SendEventsBuffer();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "platform/physics/Collider.h"
+#include "platform/render/Mesh.h"
+
+namespace tw {
+
+/// A triangle mesh (or, when convex, the convex hull of its vertices) in the object's local
+/// space. The shape is built from the mesh when the mesh is given, and only then: a mesh that
+/// changes afterwards is handed to the collider again to rebuild it. Queries see only the front
+/// of each triangle (the side its winding faces).
+class MeshCollider final : public Collider {
+  TW_COMPONENT(MeshCollider)
+
+ public:
+  MeshCollider() = default;
+  explicit MeshCollider(MeshPtr mesh, bool convex = false) : mesh_(std::move(mesh)), convex_(convex) {}
+
+  /// The mesh the shape was built from (shared with renderers); may be none.
+  const MeshPtr& SharedMesh() const { return mesh_; }
+  /// Sets the mesh and rebuilds the shape from its current data, even if it is the same mesh.
+  void SetSharedMesh(MeshPtr mesh);
+  bool Convex() const { return convex_; }
+  void SetConvex(bool on);
+  ShapeKind Kind() const override { return ShapeKind::Mesh; }
+
+ private:
+  MeshPtr mesh_;
+  bool convex_ = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,483 @@
+#include "platform/render/gl/GpuCache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/app/Log.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+
+namespace tw::gl {
+
+namespace {
+
+GLenum BlendSrc(BlendMode b) {
+  switch (b) {
+    case BlendMode::Alpha: return GL_SRC_ALPHA;
+    case BlendMode::Additive: return GL_SRC_ALPHA;
+    case BlendMode::Premultiplied: return GL_ONE;
+    case BlendMode::Multiply: return GL_DST_COLOR;
+    default: return GL_ONE;
+  }
+}
+GLenum BlendDst(BlendMode b) {
+  switch (b) {
+    case BlendMode::Alpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendMode::Additive: return GL_ONE;
+    case BlendMode::Premultiplied: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendMode::Multiply: return GL_ZERO;
+    default: return GL_ZERO;
+  }
+}
+GLenum Compare(CompareFunc f) {
+  switch (f) {
+    case CompareFunc::Always: return GL_ALWAYS;
+    case CompareFunc::Less: return GL_LESS;
+    case CompareFunc::LessEqual: return GL_LEQUAL;
+    case CompareFunc::Equal: return GL_EQUAL;
+    case CompareFunc::GreaterEqual: return GL_GEQUAL;
+    case CompareFunc::Greater: return GL_GREATER;
+    case CompareFunc::NotEqual: return GL_NOTEQUAL;
+    case CompareFunc::Never: return GL_NEVER;
+  }
+  return GL_LEQUAL;
+}
+
+Builtin BuiltinOf(const std::string& n) {
+  static const std::pair<const char*, Builtin> table[] = {
+      {"tw_ObjectToWorld", Builtin::ObjectToWorld}, {"tw_WorldToObject", Builtin::WorldToObject},
+      {"tw_MatrixV", Builtin::MatrixV},             {"tw_MatrixP", Builtin::MatrixP},
+      {"tw_MatrixVP", Builtin::MatrixVP},           {"tw_CameraPos", Builtin::CameraPos},
+      {"tw_LightDir", Builtin::LightDir},           {"tw_LightColor", Builtin::LightColor},
+      {"tw_Ambient", Builtin::Ambient},             {"tw_Time", Builtin::Time},
+      {"tw_ScreenParams", Builtin::ScreenParams}};
+  for (auto& [name, b] : table)
+    if (n == name) return b;
+  return Builtin::None;
+}
+
+GLuint Compile(GLenum type, const std::string& src, const std::string& what, std::string& log) {
+  GLuint s = glCreateShader(type);
+  std::string full = std::string(VersionLine()) + src;
+  const char* p = full.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[4096];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    log = what + (type == GL_VERTEX_SHADER ? " vertex: " : " fragment: ") + buf;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+// State last set, so that draws of the same kind skip redundant GL calls.
+struct RasterState {
+  int blend = -1, cull = -1, zTest = -1, zWrite = -1, colorWrite = -1;
+};
+RasterState g_state;
+
+}  // namespace
+
+GpuCache::GpuCache() {
+  g_state = {};
+  glGenVertexArrays(1, &vao2d);
+  glGenBuffers(1, &vbo2d);
+  glGenBuffers(1, &ibo2d);
+  // Values read by shaders from attributes a mesh does not have.
+  glVertexAttrib4f(kNormal, 0, 1, 0, 0);
+  glVertexAttrib4f(kTexCoord0, 0, 0, 0, 1);
+  glVertexAttrib4f(kTexCoord1, 0, 0, 0, 1);
+  glVertexAttrib4f(kColor, 1, 1, 1, 1);
+  glVertexAttrib4f(kTangent, 1, 0, 0, 1);
+  glFrontFace(GL_CW);  // front faces wind clockwise as the camera sees them
+}
+
+GpuCache::~GpuCache() {
+  if (!Context().alive) return;
+  for (auto& [id, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [id, t] : textures_) glDeleteTextures(1, &t.tex);
+  for (auto& [id, p] : programs_)
+    if (p.program) glDeleteProgram(p.program);
+  glDeleteVertexArrays(1, &vao2d);
+  glDeleteBuffers(1, &vbo2d);
+  glDeleteBuffers(1, &ibo2d);
+}
+
+GpuMesh* GpuCache::Mesh(const std::shared_ptr<tw::Mesh>& mesh) {
+  if (!mesh) return nullptr;
+  GpuMesh& g = meshes_[mesh->InstanceId()];
+  if (g.vao == 0) {
+    g.ref = mesh;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  if (g.version == mesh->Version()) return &g;
+  g.version = mesh->Version();
+  const tw::Mesh& m = *mesh;
+  size_t n = m.Vertices().size();
+  bool hasN = m.Normals().size() == n, hasUV = m.UV().size() == n, hasUV2 = m.UV2().size() == n,
+       hasC = m.Colors().size() == n, hasT = m.Tangents().size() == n;
+  size_t stride = 12 + (hasN ? 12 : 0) + (hasUV ? 8 : 0) + (hasUV2 ? 8 : 0) + (hasC ? 4 : 0) + (hasT ? 16 : 0);
+  std::vector<uint8_t> data(stride * n);
+  size_t offN = 12, offUV = offN + (hasN ? 12 : 0), offUV2 = offUV + (hasUV ? 8 : 0), offC = offUV2 + (hasUV2 ? 8 : 0),
+         offT = offC + (hasC ? 4 : 0);
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t* v = data.data() + i * stride;
+    std::memcpy(v, &m.Vertices()[i], 12);
+    if (hasN) std::memcpy(v + offN, &m.Normals()[i], 12);
+    if (hasUV) std::memcpy(v + offUV, &m.UV()[i], 8);
+    if (hasUV2) std::memcpy(v + offUV2, &m.UV2()[i], 8);
+    if (hasC) {
+      uint32_t c = m.Colors()[i].ToRGBA8();
+      std::memcpy(v + offC, &c, 4);
+    }
+    if (hasT) std::memcpy(v + offT, &m.Tangents()[i], 16);
+  }
+  GLenum usage = m.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), usage);
+  auto attrib = [&](GLuint loc, bool on, GLint comps, GLenum type, GLboolean norm, size_t off) {
+    if (!on) {
+      glDisableVertexAttribArray(loc);
+      return;
+    }
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, comps, type, norm, static_cast<GLsizei>(stride), reinterpret_cast<const void*>(off));
+  };
+  attrib(kPosition, true, 3, GL_FLOAT, GL_FALSE, 0);
+  attrib(kNormal, hasN, 3, GL_FLOAT, GL_FALSE, offN);
+  attrib(kTexCoord0, hasUV, 2, GL_FLOAT, GL_FALSE, offUV);
+  attrib(kTexCoord1, hasUV2, 2, GL_FLOAT, GL_FALSE, offUV2);
+  attrib(kColor, hasC, 4, GL_UNSIGNED_BYTE, GL_TRUE, offC);
+  attrib(kTangent, hasT, 4, GL_FLOAT, GL_FALSE, offT);
+  std::vector<uint32_t> idx;
+  g.subs.clear();
+  for (int s = 0; s < m.SubMeshCount(); ++s) {
+    const auto& t = m.GetTriangles(s);
+    g.subs.emplace_back(static_cast<uint32_t>(idx.size()), static_cast<uint32_t>(t.size()));
+    idx.insert(idx.end(), t.begin(), t.end());
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), usage);
+  glBindVertexArray(0);
+  return &g;
+}
+
+GLuint GpuCache::Texture(const tw::Texture* t) {
+  if (!t) t = Texture2D::whiteTexture().get();
+  if (auto* rt = dynamic_cast<const RenderTexture*>(t)) {
+    auto* mut = const_cast<RenderTexture*>(rt);
+    if (!mut->IsCreated()) mut->Create();
+    GpuTexture& g = textures_[rt->InstanceId()];
+    if (g.samplerVersion != rt->SamplerVersion() && rt->GlTexture()) {
+      g.samplerVersion = rt->SamplerVersion();
+      g.ref = mut->weak_from_this();
+      glBindTexture(GL_TEXTURE_2D, rt->GlTexture());
+      GLint f = rt->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+      GLint w = rt->wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE
+                : rt->wrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+    }
+    return rt->GlTexture();
+  }
+  auto* tex = dynamic_cast<const Texture2D*>(t);
+  if (!tex) return 0;
+  GpuTexture& g = textures_[tex->InstanceId()];
+  if (g.tex == 0) {
+    g.ref = const_cast<Texture2D*>(tex)->weak_from_this();
+    glGenTextures(1, &g.tex);
+  }
+  bool trilinear = tex->filterMode() == FilterMode::Trilinear;
+  if (g.version != tex->Version()) {
+    g.version = tex->Version();
+    glBindTexture(GL_TEXTURE_2D, g.tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (tex->Format() == TextureFormat::RGBA32)
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->Bytes().data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, tex->Width(), tex->Height(), 0, GL_RGBA, GL_FLOAT, tex->Floats().data());
+    if (trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    g.samplerVersion = 0;
+  }
+  if (g.samplerVersion != tex->SamplerVersion()) {
+    g.samplerVersion = tex->SamplerVersion();
+    glBindTexture(GL_TEXTURE_2D, g.tex);
+    if (trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    GLint mag = tex->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = trilinear ? GL_LINEAR_MIPMAP_LINEAR : mag;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    GLint w = tex->wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE
+              : tex->wrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+  }
+  return g.tex;
+}
+
+GpuProgram* GpuCache::Program(const Shader& shader, int pass) {
+  if (pass < 0 || pass >= shader.PassCount()) return nullptr;
+  uint64_t key = shader.InstanceId() * 64 + static_cast<uint64_t>(pass);
+  auto it = programs_.find(key);
+  if (it != programs_.end()) return it->second.ok ? &it->second : nullptr;
+  GpuProgram& p = programs_[key];
+  p.ref = const_cast<Shader&>(shader).weak_from_this();
+  const ShaderPass& sp = shader.Pass(pass);
+  std::string what = "shader \"" + shader.name + "\" pass " + std::to_string(pass);
+  std::string log;
+  GLuint vs = Compile(GL_VERTEX_SHADER, sp.vertexSource, what, log);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, sp.fragmentSource, what, log) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    Log::Error("Cannot compile " + log);
+    return nullptr;
+  }
+  GLuint prog = glCreateProgram();
+  glAttachShader(prog, vs);
+  glAttachShader(prog, fs);
+  glBindAttribLocation(prog, kPosition, "a_Position");
+  glBindAttribLocation(prog, kNormal, "a_Normal");
+  glBindAttribLocation(prog, kTexCoord0, "a_TexCoord0");
+  glBindAttribLocation(prog, kTexCoord1, "a_TexCoord1");
+  glBindAttribLocation(prog, kColor, "a_Color");
+  glBindAttribLocation(prog, kTangent, "a_Tangent");
+  glLinkProgram(prog);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[4096];
+    glGetProgramInfoLog(prog, sizeof buf, nullptr, buf);
+    Log::Error("Cannot link " + what + ": " + buf);
+    glDeleteProgram(prog);
+    return nullptr;
+  }
+  p.program = prog;
+  p.ok = true;
+  GLint count = 0;
+  glGetProgramiv(prog, GL_ACTIVE_UNIFORMS, &count);
+  int unit = 0;
+  glUseProgram(prog);
+  for (GLint i = 0; i < count; ++i) {
+    char name[256];
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(prog, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+    Uniform u;
+    u.name = name;
+    if (auto b = u.name.find('['); b != std::string::npos) u.name.resize(b);
+    u.location = glGetUniformLocation(prog, name);
+    u.type = type;
+    u.size = size;
+    u.builtin = BuiltinOf(u.name);
+    if (u.builtin == Builtin::WorldToObject) p.usesWorldToObject = true;
+    if (type == GL_SAMPLER_2D) {
+      u.unit = unit++;
+      glUniform1i(u.location, u.unit);
+    }
+    if (u.location >= 0) p.uniforms.push_back(u);
+  }
+  return &p;
+}
+
+void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material& m) {
+  for (const Uniform& u : p.uniforms) {
+    if (u.builtin != Builtin::None) continue;
+    switch (u.type) {
+      case GL_FLOAT:
+        if (u.size > 1) {
+          std::vector<float> a = m.GetFloatArray(u.name);
+          a.resize(static_cast<size_t>(u.size), 0.0f);
+          glUniform1fv(u.location, u.size, a.data());
+        } else {
+          glUniform1f(u.location, m.GetFloat(u.name));
+        }
+        break;
+      case GL_FLOAT_VEC2: {
+        Vector4 v = m.GetVector(u.name);
+        glUniform2f(u.location, v.x, v.y);
+        break;
+      }
+      case GL_FLOAT_VEC3: {
+        Vector4 v = m.GetVector(u.name);
+        glUniform3f(u.location, v.x, v.y, v.z);
+        break;
+      }
+      case GL_FLOAT_VEC4:
+        if (u.size > 1) {
+          std::vector<Vector4> a = m.GetVectorArray(u.name);
+          a.resize(static_cast<size_t>(u.size));
+          glUniform4fv(u.location, u.size, &a[0].x);
+        } else {
+          Vector4 v = m.GetVector(u.name);
+          glUniform4f(u.location, v.x, v.y, v.z, v.w);
+        }
+        break;
+      case GL_INT:
+      case GL_BOOL:
+        glUniform1i(u.location, m.GetInt(u.name));
+        break;
+      case GL_FLOAT_MAT4: {
+        Matrix4x4 mat = m.GetMatrix(u.name);
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, mat.m);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  (void)shader;
+}
+
+bool GpuCache::BeginPass(const Shader& shader, int pass, const Material& material, const FrameUniforms& fu,
+                         const Matrix4x4& objectToWorld, bool flipCull) {
+  GpuProgram* p = Program(shader, pass);
+  if (!p) return false;
+  glUseProgram(p->program);
+  const ShaderPass& sp = shader.Pass(pass);
+
+  int blend = static_cast<int>(sp.blend);
+  if (blend != g_state.blend) {
+    g_state.blend = blend;
+    if (sp.blend == BlendMode::Off) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      // Alpha in the target accumulates as "over" so read-backs of transparent targets stay sane.
+      glBlendFuncSeparate(BlendSrc(sp.blend), BlendDst(sp.blend), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+  }
+  int cull = static_cast<int>(sp.cull) + (flipCull ? 8 : 0);
+  if (cull != g_state.cull) {
+    g_state.cull = cull;
+    if (sp.cull == CullMode::Off) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      bool back = (sp.cull == CullMode::Back) != flipCull;
+      glCullFace(back ? GL_BACK : GL_FRONT);
+    }
+  }
+  int zt = static_cast<int>(sp.zTest);
+  if (zt != g_state.zTest) {
+    g_state.zTest = zt;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(Compare(sp.zTest));
+  }
+  bool zw = sp.zWriteProperty.empty() ? sp.zWrite : material.GetFloat(sp.zWriteProperty) != 0.0f;
+  if (static_cast<int>(zw) != g_state.zWrite) {
+    g_state.zWrite = zw;
+    glDepthMask(zw ? GL_TRUE : GL_FALSE);
+  }
+  if (static_cast<int>(sp.colorWrite) != g_state.colorWrite) {
+    g_state.colorWrite = sp.colorWrite;
+    GLboolean c = sp.colorWrite ? GL_TRUE : GL_FALSE;
+    glColorMask(c, c, c, c);
+  }
+
+  // Frame values once per program per frame; object values every draw.
+  bool newFrame = p->lastFrame != frame;
+  Matrix4x4 worldToObject;
+  if (p->usesWorldToObject) worldToObject = objectToWorld.Inverse();
+  for (const Uniform& u : p->uniforms) {
+    switch (u.builtin) {
+      case Builtin::ObjectToWorld: glUniformMatrix4fv(u.location, 1, GL_FALSE, objectToWorld.m); break;
+      case Builtin::WorldToObject: glUniformMatrix4fv(u.location, 1, GL_FALSE, worldToObject.m); break;
+      default: break;
+    }
+    if (!newFrame) continue;
+    switch (u.builtin) {
+      case Builtin::MatrixV: glUniformMatrix4fv(u.location, 1, GL_FALSE, fu.view.m); break;
+      case Builtin::MatrixP: glUniformMatrix4fv(u.location, 1, GL_FALSE, fu.proj.m); break;
+      case Builtin::MatrixVP: glUniformMatrix4fv(u.location, 1, GL_FALSE, fu.viewProj.m); break;
+      case Builtin::CameraPos: glUniform3f(u.location, fu.cameraPos.x, fu.cameraPos.y, fu.cameraPos.z); break;
+      case Builtin::LightDir: glUniform3f(u.location, fu.lightDir.x, fu.lightDir.y, fu.lightDir.z); break;
+      case Builtin::LightColor: glUniform4f(u.location, fu.lightColor.r, fu.lightColor.g, fu.lightColor.b, fu.lightColor.a); break;
+      case Builtin::Ambient: glUniform4f(u.location, fu.ambient.r, fu.ambient.g, fu.ambient.b, fu.ambient.a); break;
+      case Builtin::Time: glUniform4f(u.location, fu.time.x, fu.time.y, fu.time.z, fu.time.w); break;
+      case Builtin::ScreenParams: glUniform4f(u.location, fu.screen.x, fu.screen.y, fu.screen.z, fu.screen.w); break;
+      default: break;
+    }
+  }
+  p->lastFrame = frame;
+
+  if (p->lastMaterial != &material || p->lastMaterialVersion != material.Version() || newFrame) {
+    p->lastMaterial = &material;
+    p->lastMaterialVersion = material.Version();
+    ApplyMaterial(*p, shader, material);
+  }
+  // Textures are bound every draw: units are shared between programs.
+  for (const Uniform& u : p->uniforms) {
+    if (u.type != GL_SAMPLER_2D || u.builtin != Builtin::None) continue;
+    TexturePtr t = material.GetTexture(u.name);
+    const tw::Texture* tex = t.get();
+    if (!tex) {
+      const ShaderProperty* d = shader.FindProperty(u.name);
+      std::string kind = d ? d->textureName : "white";
+      tex = kind == "black" ? Texture2D::blackTexture().get()
+            : kind == "bump" ? Texture2D::normalTexture().get()
+                             : Texture2D::whiteTexture().get();
+    }
+    GLuint name = Texture(tex);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+    glBindTexture(GL_TEXTURE_2D, name);
+  }
+  return true;
+}
+
+void GpuCache::DrawSubmesh(GpuMesh& m, int submesh) {
+  if (submesh < 0 || static_cast<size_t>(submesh) >= m.subs.size()) return;
+  auto [first, count] = m.subs[static_cast<size_t>(submesh)];
+  if (count == 0) return;
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
+  ++drawCalls;
+}
+
+void GpuCache::ResetState() { g_state = {}; }
+
+void GpuCache::Collect() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.ref.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.ref.expired()) {
+      if (it->second.tex) glDeleteTextures(1, &it->second.tex);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = programs_.begin(); it != programs_.end();) {
+    if (it->second.ref.expired()) {
+      if (it->second.program) glDeleteProgram(it->second.program);
+      it = programs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace tw::gl

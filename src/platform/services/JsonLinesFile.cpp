@@ -1,0 +1,31 @@
+#include "platform/services/JsonLinesFile.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/app/Log.h"
+
+namespace tw {
+
+bool JsonLinesFile::Append(const std::string& path, const std::vector<std::string>& lines) {
+  if (lines.empty()) return true;
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  for (const std::string& line : lines) out << line << '\n';
+  out.flush();
+  if (!out) {
+    Log::Warning("Cannot write the service log " + path + "; " + std::to_string(lines.size()) + " lines dropped");
+    return false;
+  }
+  return true;
+}
+
+double JsonLinesFile::Now() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace tw

@@ -1,0 +1,171 @@
+#include "platform/services/ServiceSettings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/app/Log.h"
+#include "platform/math/NumberText.h"
+
+namespace tw {
+
+namespace {
+
+struct TextEntry {
+  const char* key;
+  const char* env;
+  std::string ServiceSettings::*field;
+};
+
+const TextEntry kTexts[] = {
+    {"adSdkKey", "TW_AD_SDK_KEY", &ServiceSettings::adSdkKey},
+    {"attributionDevKey", "TW_ATTRIBUTION_DEV_KEY", &ServiceSettings::attributionDevKey},
+    {"attributionAppId", "TW_ATTRIBUTION_APP_ID", &ServiceSettings::attributionAppId},
+    {"bannerAdUnit", "TW_BANNER_AD_UNIT", &ServiceSettings::bannerAdUnit},
+    {"interstitialAdUnit", "TW_INTERSTITIAL_AD_UNIT", &ServiceSettings::interstitialAdUnit},
+    {"rewardedAdUnit", "TW_REWARDED_AD_UNIT", &ServiceSettings::rewardedAdUnit},
+};
+
+struct SecondsEntry {
+  const char* key;
+  const char* env;
+  double DesktopAdSettings::*field;
+};
+
+const SecondsEntry kSeconds[] = {
+    {"initDelaySeconds", "TW_ADS_INIT_DELAY", &DesktopAdSettings::initDelaySeconds},
+    {"loadDelaySeconds", "TW_ADS_LOAD_DELAY", &DesktopAdSettings::loadDelaySeconds},
+    {"interstitialSeconds", "TW_ADS_INTERSTITIAL_SECONDS", &DesktopAdSettings::interstitialSeconds},
+    {"rewardedSeconds", "TW_ADS_REWARDED_SECONDS", &DesktopAdSettings::rewardedSeconds},
+};
+
+struct FlagEntry {
+  const char* key;
+  const char* env;
+  bool DesktopAdSettings::*field;
+};
+
+const FlagEntry kFlags[] = {
+    {"failLoads", "TW_ADS_FAIL_LOADS", &DesktopAdSettings::failLoads},
+    {"failDisplays", "TW_ADS_FAIL_DISPLAYS", &DesktopAdSettings::failDisplays},
+};
+
+void Warn(const std::string& where, const std::string& what) {
+  Log::Warning("Service settings: " + where + " " + what + "; ignored");
+}
+
+void ReadDesktopAds(const nlohmann::json& node, DesktopAdSettings& out, const std::string& where) {
+  if (!node.is_object()) {
+    Warn(where + " \"desktopAds\"", "is not an object");
+    return;
+  }
+  for (const auto& [key, value] : node.items()) {
+    bool known = false;
+    for (const SecondsEntry& e : kSeconds)
+      if (key == e.key) {
+        known = true;
+        if (value.is_number() && value.get<double>() >= 0)
+          out.*e.field = value.get<double>();
+        else
+          Warn(where + " \"desktopAds." + key + "\"", "is not a number of seconds");
+      }
+    for (const FlagEntry& e : kFlags)
+      if (key == e.key) {
+        known = true;
+        if (value.is_boolean())
+          out.*e.field = value.get<bool>();
+        else
+          Warn(where + " \"desktopAds." + key + "\"", "is not true or false");
+      }
+    if (!known) Warn(where + " \"desktopAds." + key + "\"", "is not a known entry");
+  }
+}
+
+void ReadFile(const std::string& path, ServiceSettings& out) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    Log::Warning("Service settings: cannot read " + path + "; using the defaults");
+    return;
+  }
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's message quotes the text it stopped at, which may be a key: give the place only.
+    Log::Warning("Service settings: " + path + " is not valid JSON (at byte " + std::to_string(e.byte) +
+                 "); using the defaults");
+    return;
+  }
+  if (!doc.is_object()) {
+    Log::Warning("Service settings: " + path + " does not hold an object; using the defaults");
+    return;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    bool known = false;
+    for (const TextEntry& e : kTexts)
+      if (key == e.key) {
+        known = true;
+        if (value.is_string())
+          out.*e.field = value.get<std::string>();
+        else
+          Warn(path + " \"" + key + "\"", "is not a text");
+      }
+    if (key == "desktopAds") {
+      known = true;
+      ReadDesktopAds(value, out.desktopAds, path);
+    }
+    if (!known) Warn(path + " \"" + key + "\"", "is not a known entry");
+  }
+}
+
+void ReadEnvironment(ServiceSettings& out) {
+  for (const TextEntry& e : kTexts)
+    if (const char* v = std::getenv(e.env); v && *v) out.*e.field = v;
+  for (const SecondsEntry& e : kSeconds)
+    if (const char* v = std::getenv(e.env); v && *v) {
+      auto seconds = ParseDoubleText(v);
+      if (seconds && *seconds >= 0)
+        out.desktopAds.*e.field = *seconds;
+      else
+        Warn(e.env, "is not a number of seconds");
+    }
+  for (const FlagEntry& e : kFlags)
+    if (const char* v = std::getenv(e.env); v && *v) {
+      std::string s = v;
+      if (s == "1" || s == "true")
+        out.desktopAds.*e.field = true;
+      else if (s == "0" || s == "false")
+        out.desktopAds.*e.field = false;
+      else
+        Warn(e.env, "is not 1, 0, true or false");
+    }
+}
+
+}  // namespace
+
+ServiceSettings ServiceSettings::Defaults() {
+  ServiceSettings s;
+  // Placeholders of the forms the real services use; no real service accepts them.
+  s.adSdkKey = "desktop_placeholder_sdk_key-" + std::string(58, '0');
+  s.attributionDevKey = "DesktopPlaceholderKey0";
+  s.attributionAppId = "";
+  s.bannerAdUnit = "0000000000000001";
+  s.interstitialAdUnit = "0000000000000002";
+  s.rewardedAdUnit = "0000000000000003";
+  return s;
+}
+
+ServiceSettings ServiceSettings::Load(const std::string& folder) {
+  ServiceSettings s = Defaults();
+  ReadFile((std::filesystem::path(folder) / FileName()).string(), s);
+  ReadEnvironment(s);
+  return s;
+}
+
+}  // namespace tw

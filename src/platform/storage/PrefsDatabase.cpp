@@ -1,0 +1,241 @@
+#include "platform/storage/PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/app/Log.h"
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr const char* kSelect = "SELECT kind, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+// Codes that say the file itself cannot serve as the store (as opposed to a busy lock or a
+// full disk, where the file is fine and must be left alone).
+bool IsDamage(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_IOERR:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:  // a file of another layout: the store's statements do not fit it
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string Stamp() {
+  std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+PrefsDatabase::~PrefsDatabase() { Close(); }
+
+void PrefsDatabase::Finalize() {
+  for (sqlite3_stmt** st : {&select_, &upsert_, &delete_, &deleteAll_}) {
+    sqlite3_finalize(*st);
+    *st = nullptr;
+  }
+}
+
+void PrefsDatabase::Close() {
+  Finalize();
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+  path_.clear();
+}
+
+PrefsDatabase::OpenResult PrefsDatabase::TryOpen(const std::string& path, std::string& error) {
+  Close();
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                           nullptr);
+  auto fail = [&](int code) {
+    error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+    int ext = db_ ? sqlite3_extended_errcode(db_) : code;
+    Close();
+    return IsDamage(ext) ? OpenResult::Damaged : OpenResult::Failed;
+  };
+  if (rc != SQLITE_OK) return fail(rc);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 2000);
+  // Each write is a committed transaction synced to disk before it returns.
+  if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(check);
+  std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(check, 0)
+                            ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                            : "";
+  sqlite3_finalize(check);
+  if (rc != SQLITE_ROW) return fail(rc);
+  if (verdict != "ok") {
+    error = "integrity check: " + verdict;
+    Close();
+    return OpenResult::Damaged;
+  }
+
+  if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&select_, kSelect}, {&upsert_, kUpsert}, {&delete_, kDelete}, {&deleteAll_, kDeleteAll}};
+  for (auto& [st, sql] : statements)
+    if ((rc = sqlite3_prepare_v2(db_, sql, -1, st, nullptr)) != SQLITE_OK) return fail(rc);
+  path_ = path;
+  return OpenResult::Ok;
+}
+
+bool PrefsDatabase::MoveAside(const std::string& path, std::string& movedTo, std::string& error) {
+  std::string base = path + ".damaged-" + Stamp();
+  movedTo = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(fs::symlink_status(movedTo, ec)); ++n) movedTo = base + "-" + std::to_string(n);
+  fs::rename(path, movedTo, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  // A journal left by the damaged file belongs to it, not to the fresh store.
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    std::error_code ignored;
+    if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, movedTo + suffix, ignored);
+  }
+  return true;
+}
+
+void PrefsDatabase::OpenInMemory() {
+  std::string ignored;
+  TryOpen(":memory:", ignored);
+  path_.clear();
+}
+
+void PrefsDatabase::Open(const std::string& path) {
+  std::error_code ec;
+  fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (ec) {
+    Log::Error("Cannot make the saved progress folder " + folder.string() + ": " + ec.message() +
+               "; progress of this run is kept in memory only");
+    OpenInMemory();
+    return;
+  }
+
+  std::string error;
+  OpenResult r = TryOpen(path, error);
+  if (r == OpenResult::Ok) return;
+  if (r == OpenResult::Failed) {
+    Log::Error("Cannot open the saved progress file " + path + " (" + error +
+               "); progress of this run is kept in memory only");
+    OpenInMemory();
+    return;
+  }
+
+  std::string movedTo, moveError;
+  if (!MoveAside(path, movedTo, moveError)) {
+    Log::Error("The saved progress file " + path + " is damaged or unreadable (" + error +
+               ") and cannot be moved aside (" + moveError + "); progress of this run is kept in memory only");
+    OpenInMemory();
+    return;
+  }
+  Log::Error("The saved progress file " + path + " is damaged or unreadable (" + error + "); moved it to " +
+             movedTo + " and started with empty progress");
+  std::string again;
+  if (TryOpen(path, again) != OpenResult::Ok) {
+    Log::Error("Cannot make a new saved progress file " + path + " (" + again +
+               "); progress of this run is kept in memory only");
+    OpenInMemory();
+  }
+}
+
+bool PrefsDatabase::Step(sqlite3_stmt* st, const std::string& what, const std::string& key) {
+  int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  if (rc == SQLITE_DONE) return true;
+  Log::Error("Cannot " + what + (key.empty() ? "" : " \"" + key + "\"") + " in the saved progress: " +
+             sqlite3_errmsg(db_));
+  return false;
+}
+
+std::optional<PrefsDatabase::Value> PrefsDatabase::Read(const std::string& key) {
+  if (!db_) return std::nullopt;
+  sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  std::optional<Value> out;
+  int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) {
+    Value v;
+    int kind = sqlite3_column_int(select_, 0);
+    int type = sqlite3_column_type(select_, 1);
+    if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
+      v.kind = Kind::Int;
+      v.i = sqlite3_column_int64(select_, 1);
+      out = v;
+    } else if (kind == static_cast<int>(Kind::Float) && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
+      v.kind = Kind::Float;
+      v.f = sqlite3_column_double(select_, 1);
+      out = v;
+    } else if (kind == static_cast<int>(Kind::Text) && type == SQLITE_TEXT) {
+      v.kind = Kind::Text;
+      const unsigned char* text = sqlite3_column_text(select_, 1);
+      v.s.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
+      out = v;
+    } else {
+      Log::Warning("Saved progress key \"" + key + "\" holds a value of an unknown kind; it reads as missing");
+    }
+  } else if (rc != SQLITE_DONE) {
+    Log::Error("Cannot read \"" + key + "\" from the saved progress: " + std::string(sqlite3_errmsg(db_)));
+  }
+  sqlite3_reset(select_);
+  sqlite3_clear_bindings(select_);
+  return out;
+}
+
+bool PrefsDatabase::Write(const std::string& key, const Value& value) {
+  if (!db_) return false;
+  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int(upsert_, 2, static_cast<int>(value.kind));
+  switch (value.kind) {
+    case Kind::Int: sqlite3_bind_int64(upsert_, 3, value.i); break;
+    case Kind::Float: sqlite3_bind_double(upsert_, 3, value.f); break;
+    case Kind::Text:
+      sqlite3_bind_text(upsert_, 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
+      break;
+  }
+  return Step(upsert_, "save", key);
+}
+
+bool PrefsDatabase::Delete(const std::string& key) {
+  if (!db_) return false;
+  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  return Step(delete_, "delete", key);
+}
+
+bool PrefsDatabase::DeleteAll() {
+  if (!db_) return false;
+  return Step(deleteAll_, "delete every key", "");
+}
+
+}  // namespace tw

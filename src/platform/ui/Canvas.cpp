@@ -1,0 +1,124 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Engine.h"
+#include "platform/app/Screen.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tw {
+
+void Canvas::Awake() {
+  RectTransform::Ensure(gameObject());
+  UpdatePlacement();
+}
+
+float Canvas::ScaleFactor() const {
+  if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
+  float m = Mathf::Clamp01(matchWidthOrHeight);
+  return std::exp2(logW + (logH - logW) * m);
+}
+
+Vector2 Canvas::Size() const {
+  float s = ScaleFactor();
+  return {static_cast<float>(Screen::Width()) / s, static_cast<float>(Screen::Height()) / s};
+}
+
+RectTransform* Canvas::rectTransform() const { return RectTransform::Ensure(gameObject()); }
+
+bool Canvas::IsRoot() const {
+  for (GameObject* g = gameObject()->Parent(); g; g = g->Parent())
+    if (auto* c = g->GetComponent<Canvas>(); c && c->Enabled()) return false;
+  return true;
+}
+
+Canvas* Canvas::RootCanvas() const {
+  Canvas* root = const_cast<Canvas*>(this);
+  for (GameObject* g = gameObject()->Parent(); g; g = g->Parent())
+    if (auto* c = g->GetComponent<Canvas>(); c && c->Enabled()) root = c;
+  return root;
+}
+
+void Canvas::UpdatePlacement() {
+  if (!IsRoot()) return;
+  Transform* t = transform();
+  float s = ScaleFactor();
+  Vector3 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0};
+  if (!(t->Position() == centre)) t->SetPosition(centre);
+  if (std::fabs(Quaternion::Dot(t->Rotation(), Quaternion::identity())) < 1.0f - 1e-7f) t->SetRotation(Quaternion::identity());
+  Vector3 parentScale = t->Parent() ? t->Parent()->LossyScale() : Vector3::one();
+  auto safe = [](float v) { return std::fabs(v) > 1e-12f ? v : 1.0f; };
+  Vector3 want{s / safe(parentScale.x), s / safe(parentScale.y), s / safe(parentScale.z)};
+  if (!(t->LocalScale() == want)) t->SetLocalScale(want);
+}
+
+namespace {
+
+void LayoutBelow(Transform* t) {
+  GameObject* go = t->gameObject();
+  if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
+  if (go->ActiveInHierarchy())
+    for (LayoutGroup* lg : go->GetComponents<LayoutGroup>())
+      if (lg->Enabled()) lg->ApplyLayout();
+  for (Transform* c : t->Children()) LayoutBelow(c);
+}
+
+void CollectGraphics(Transform* t, std::vector<Graphic*>& out) {
+  GameObject* go = t->gameObject();
+  if (!go->ActiveInHierarchy()) return;
+  for (Graphic* g : go->GetComponents<Graphic>())
+    if (g->Enabled()) out.push_back(g);
+  for (Transform* c : t->Children()) CollectGraphics(c, out);
+}
+
+}  // namespace
+
+void Canvas::UpdateLayout() {
+  Canvas* root = RootCanvas();
+  root->UpdatePlacement();
+  LayoutBelow(root->transform());
+}
+
+std::vector<Graphic*> Canvas::DrawOrder() const {
+  std::vector<Graphic*> out;
+  CollectGraphics(transform(), out);
+  return out;
+}
+
+std::vector<UIMesh> Canvas::BuildMeshes() {
+  UpdateLayout();
+  std::vector<UIMesh> out;
+  for (Graphic* g : DrawOrder()) {
+    UIMesh m;
+    g->PopulateMesh(m);
+    if (m.indices.empty()) continue;
+    const Matrix4x4& w = g->transform()->LocalToWorldMatrix();
+    for (UIVertex& v : m.vertices) {
+      Vector3 p = w.MultiplyPoint3x4({v.position.x, v.position.y, 0});
+      v.position = {p.x, p.y};
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::vector<Canvas*> out;
+  if (!Engine::HasCurrent()) return out;
+  for (Component* c : Engine::Current().GetWorld().Components())
+    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && !canvas->IsDestroyed() && canvas->IsActiveAndEnabled() && canvas->IsRoot())
+      out.push_back(canvas);
+  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+}  // namespace tw

@@ -1,0 +1,64 @@
+#pragma once
+#include <vector>
+
+#include "platform/math/Vector2.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/UIMesh.h"
+
+namespace tw {
+
+class Graphic;
+class RectTransform;
+
+enum class CanvasScaleMode {
+  ConstantPixelSize,    ///< one canvas unit is `scaleFactor` pixels
+  ScaleWithScreenSize,  ///< the reference resolution is fitted to the screen
+};
+
+/// A screen-space user interface: the root of a hierarchy of rect transforms drawn over the
+/// scene. Its rectangle is the screen in canvas units: with ScaleWithScreenSize one unit is
+/// screenWidth / referenceWidth pixels when matching the width (matchWidthOrHeight 0), or
+/// screenHeight / referenceHeight when matching the height (1), blended logarithmically in
+/// between. A canvas below another canvas is part of that canvas.
+class Canvas final : public Component {
+  TW_COMPONENT(Canvas)
+
+ public:
+  CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  /// Portrait phone resolution the interface is designed for.
+  Vector2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0;
+  /// Pixels per unit with ConstantPixelSize.
+  float scaleFactor = 1;
+  /// Canvases draw in this order (lower first); equal orders keep their creation order.
+  int sortingOrder = 0;
+
+  /// Pixels per canvas unit for the current screen.
+  float ScaleFactor() const;
+  /// The screen in canvas units.
+  Vector2 Size() const;
+  RectTransform* rectTransform() const;
+  /// True when no canvas sits above this one.
+  bool IsRoot() const;
+  /// The root canvas this one belongs to.
+  Canvas* RootCanvas() const;
+
+  /// Places a root canvas over the screen: its transform at the screen's centre, scaled by
+  /// the scale factor, so positions below it come out in screen pixels.
+  void UpdatePlacement();
+  /// Places the canvas over the screen, brings every rect transform below it up to date and
+  /// runs the layout groups (parents first).
+  void UpdateLayout();
+  /// The graphics below this canvas that draw, in drawing order.
+  std::vector<Graphic*> DrawOrder() const;
+  /// The canvas's triangles in screen pixels, in drawing order, one mesh per graphic, with
+  /// group alpha applied. Calls UpdateLayout first.
+  std::vector<UIMesh> BuildMeshes();
+
+  /// Every root canvas of the current engine, in drawing order.
+  static std::vector<Canvas*> RootCanvases();
+
+  void Awake() override;
+};
+
+}  // namespace tw

@@ -1,0 +1,121 @@
+#include "platform/ui/LayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace tw {
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+  std::vector<RectTransform*> out;
+  for (Transform* c : transform()->Children())
+    if (c->gameObject()->ActiveSelf())
+      if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) out.push_back(rt);
+  return out;
+}
+
+Vector2 LayoutGroup::ChildPreferred(RectTransform* child) {
+  Vector2 own = child->rect().size();
+  Vector2 pref{0, 0};
+  for (Graphic* g : child->gameObject()->GetComponents<Graphic>()) {
+    Vector2 p = g->PreferredSize();
+    pref.x = std::max(pref.x, p.x);
+    pref.y = std::max(pref.y, p.y);
+  }
+  return {pref.x > 0 ? pref.x : own.x, pref.y > 0 ? pref.y : own.y};
+}
+
+void LayoutGroup::SetChild(RectTransform* child, Vector2 pos, Vector2 size) const {
+  Vector2 pivot = child->Pivot();
+  child->SetAnchors({0, 1}, {0, 1});
+  child->SetSizeDelta(size);
+  child->SetAnchoredPosition({pos.x + size.x * pivot.x, -pos.y - size.y * (1 - pivot.y)});
+}
+
+float LayoutGroup::AlignmentFraction(int axis) const {
+  int i = static_cast<int>(childAlignment);
+  return (axis == 0 ? i % 3 : i / 3) * 0.5f;
+}
+
+void HorizontalOrVerticalLayoutGroup::Arrange(int axis) {
+  auto children = LayoutChildren();
+  if (reverseArrangement) std::reverse(children.begin(), children.end());
+  if (children.empty()) return;
+  Rect r = RectTransform::Ensure(gameObject())->rect();
+  int cross = 1 - axis;
+  Vector2 avail{r.width - padding.left - padding.right, r.height - padding.top - padding.bottom};
+  bool control[2] = {childControlWidth, childControlHeight};
+  bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
+
+  std::vector<Vector2> sizes;
+  float total = spacing * static_cast<float>(children.size() - 1);
+  for (RectTransform* c : children) {
+    Vector2 own = c->rect().size();
+    Vector2 pref = ChildPreferred(c);
+    Vector2 s = own;
+    s[axis] = control[axis] ? pref[axis] : own[axis];
+    s[cross] = control[cross] ? (expand[cross] ? avail[cross] : pref[cross]) : own[cross];
+    sizes.push_back(s);
+    total += s[axis];
+  }
+  float extra = avail[axis] - total;
+  float share = (expand[axis] && extra > 0) ? extra / static_cast<float>(children.size()) : 0;
+  float pos = (share > 0 ? 0 : extra * AlignmentFraction(axis)) + (axis == 0 ? padding.left : padding.top);
+  for (size_t i = 0; i < children.size(); ++i) {
+    Vector2 s = sizes[i];
+    float slot = s[axis] + share;
+    float inSlot = 0;
+    if (control[axis]) s[axis] = slot;
+    else inSlot = (slot - s[axis]) * AlignmentFraction(axis);
+    Vector2 p;
+    p[axis] = pos + inSlot;
+    p[cross] = (cross == 0 ? padding.left : padding.top) + (avail[cross] - s[cross]) * AlignmentFraction(cross);
+    SetChild(children[i], p, s);
+    pos += slot + spacing;
+  }
+}
+
+void GridLayoutGroup::ApplyLayout() {
+  auto children = LayoutChildren();
+  if (children.empty()) return;
+  int n = static_cast<int>(children.size());
+  Rect r = RectTransform::Ensure(gameObject())->rect();
+  Vector2 avail{r.width - padding.left - padding.right, r.height - padding.top - padding.bottom};
+  auto fitting = [&](int axis) {
+    float step = cellSize[axis] + spacing[axis];
+    return std::max(1, step > 0 ? static_cast<int>(std::floor((avail[axis] + spacing[axis] + 1e-3f) / step)) : 1);
+  };
+  int cols, rows;
+  if (constraint == Constraint::FixedColumnCount) {
+    cols = std::max(1, constraintCount);
+    rows = (n + cols - 1) / cols;
+  } else if (constraint == Constraint::FixedRowCount) {
+    rows = std::max(1, constraintCount);
+    cols = (n + rows - 1) / rows;
+  } else if (startAxis == Axis::Horizontal) {
+    cols = std::min(fitting(0), n);
+    rows = (n + cols - 1) / cols;
+  } else {
+    rows = std::min(fitting(1), n);
+    cols = (n + rows - 1) / rows;
+  }
+  Vector2 block{cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+  Vector2 start{padding.left + (avail.x - block.x) * AlignmentFraction(0),
+                padding.top + (avail.y - block.y) * AlignmentFraction(1)};
+  bool flipX = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
+  bool flipY = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
+  for (int i = 0; i < n; ++i) {
+    int cx = startAxis == Axis::Horizontal ? i % cols : i / rows;
+    int cy = startAxis == Axis::Horizontal ? i / cols : i % rows;
+    if (flipX) cx = cols - 1 - cx;
+    if (flipY) cy = rows - 1 - cy;
+    SetChild(children[static_cast<size_t>(i)],
+             {start.x + cx * (cellSize.x + spacing.x), start.y + cy * (cellSize.y + spacing.y)}, cellSize);
+  }
+}
+
+}  // namespace tw
