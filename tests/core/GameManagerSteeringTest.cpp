@@ -8,6 +8,7 @@
 
 #include "MotionRig.h"
 #include "platform/math/AnimationCurve.h"
+#include "screens/UI_Objs.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ void StartRunningAtRest(MotionRig& r) {
   for (tw::GameObject* g : {r.char1, r.char1M}) SetLocalX(g, 7);
   for (tw::GameObject* g : {r.char2, r.char2M}) SetLocalX(g, -7);
   gm.targetPos1 = {7, 0, 0};
+}
+
+void Place(tw::GameObject* parent, const char* name, float z) {
+  tw::GameObject* g = tw::GameObject::Create(name, parent->transform());
+  g->transform()->SetPosition({0, 0, z});
 }
 
 /// One frame with one fixed step: the frame loop's touch read, then the movement step.
@@ -349,4 +355,51 @@ TEST(Steering, TheIntroEndStartsAMoveOutEvenWhenHeldAndTheNextHeldStepMovesIn) {
   EXPECT_EQ(gm.OndulateStep, -1);
   Frame(r, true);
   EXPECT_GE(gm.OndulateStep, 0);
+}
+
+TEST(Steering, TutorialMarkersAskForAHoldOrAReleaseWhenTheTouchDisagrees) {
+  struct Case {
+    const char* what;
+    int level;
+    float z;
+    bool held;
+    std::vector<std::string> hints;  // the hints shown, in order
+  };
+  const std::vector<Case> cases = {
+      {"before the hold marker, released", 1, 9, false, {"cross"}},
+      {"before the hold marker, held", 1, 9, true, {}},
+      {"before the release marker, held", 1, 15, true, {"release"}},
+      {"just past both windows", 1, 18, true, {}},
+      {"window opens at 7 before", 1, 3, false, {}},
+      {"both markers in the window", 1, 11, false, {"cross"}},
+      {"both markers in the window, held", 1, 11, true, {"release"}},
+      {"level 2 has its own markers", 2, 29, false, {"cross"}},
+      {"no tutorial from level 3", 3, 9, false, {}},
+  };
+  for (const Case& c : cases) {
+    MotionRig r;
+    GameManager& gm = *r.gm;
+    StartRunningAtRest(r);
+    gm.Level = c.level;
+    tw::GameObject* tuts = tw::GameObject::Create("IntroTuts");
+    tw::GameObject* one = tw::GameObject::Create("1", tuts->transform());
+    Place(one, "Tut_Hold_ON", 10);
+    Place(one, "Tut_Release", 16);
+    tw::GameObject* two = tw::GameObject::Create("2", tuts->transform());
+    Place(two, "Tut2_Hold_ON", 30);
+    gm.IntroTuts = tuts;
+    tw::GameObject* templates = tw::GameObject::Create("templates");
+    templates->SetActive(false);
+    tw::GameObject* screen = tw::GameObject::Create("UI_gOver", templates->transform());
+    screen->AddComponent<UI_Objs>();
+    gm.UI_gOver = screen;
+    gm.Canvas = tw::GameObject::Create("Canvas");
+    r.SetZ(c.z);
+
+    Frame(r, c.held);
+    std::vector<std::string> hints;
+    for (tw::Transform* shown : gm.Canvas->transform()->Children())
+      hints.push_back(shown->gameObject()->GetComponent<UI_Objs>()->tutorMode);
+    EXPECT_EQ(hints, c.hints) << c.what;
+  }
 }
