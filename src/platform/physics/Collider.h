@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Bounds.h"
+#include "platform/physics/Collision.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
@@ -40,8 +41,9 @@ class Collider : public Component {
   void OnDisable() override;
 
  protected:
-  /// Tells the physics world that the shape's settings changed.
-  void ShapeChanged();
+  /// Tells the physics world that the shape's settings changed; `meshGiven` rebuilds a mesh
+  /// shape from the mesh's current data.
+  void ShapeChanged(bool meshGiven = false);
 
  private:
   friend class PhysicsWorld;

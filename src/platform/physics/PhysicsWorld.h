@@ -63,18 +63,17 @@ class PhysicsWorld final : public EngineSystem {
  private:
   friend class Collider;
   friend class Rigidbody;
-  friend class MeshCollider;
   struct Impl;
 
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
-  void ColliderChanged(Collider* c);
+  void ColliderChanged(Collider* c, bool meshGiven);
   Bounds ColliderBounds(const Collider* c);
   Rigidbody* ColliderBody(const Collider* c);
   void AddBody(Rigidbody* b);
   void RemoveBody(Rigidbody* b);
   void BodyChanged(Rigidbody* b);
-  void BodyVelocityChanged(Rigidbody* b);
+  void SetBodyVelocity(Rigidbody* b, Vector3 v, bool angular);
   void BodyImpulse(Rigidbody* b, Vector3 deltaVelocity);
   Vector3 BodyVelocity(const Rigidbody* b, bool angular) const;
 

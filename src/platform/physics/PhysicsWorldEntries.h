@@ -1,0 +1,93 @@
+#pragma once
+// The physics world's own records of colliders and bodies. Internal to the engine layer: it is
+// the one header that brings Bullet in, and only files of this folder include it.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/math/Matrix4x4.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace tw {
+
+class Collider;
+class Rigidbody;
+class PhysicsWorld;
+
+namespace detail {
+
+struct BodyEntry;
+
+/// Triangles of a mesh collider, copied from the mesh when it was given, with their tree.
+struct MeshShapeData {
+  std::vector<btScalar> vertices;  // x, y, z per vertex, local space
+  std::vector<int> indices;        // three per triangle
+  std::vector<Vector2> uv;         // empty when the mesh has none
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+  std::unique_ptr<btBvhTriangleMeshShape> bvh;
+  std::unique_ptr<btConvexHullShape> hull;
+};
+
+/// How a collider's own collision object takes part.
+enum class ColliderRole {
+  Static,   ///< stands alone: met by bodies and queries
+  Trigger,  ///< a trigger (standing or moving with a body): overlaps only
+  Part,     ///< part of a body's shape: this object serves queries only
+};
+
+/// What a Bullet collision object stands for (its user pointer).
+struct ObjectRef {
+  enum Kind { kCollider, kBody } kind;
+};
+
+struct ColliderEntry : ObjectRef {
+  ColliderEntry() : ObjectRef{kCollider} {}
+  Collider* collider = nullptr;
+  PhysicsWorld* world = nullptr;
+  size_t index = 0;  // in the world's list
+  btCollisionObject object;
+  std::shared_ptr<btCollisionShape> shape;  // shared with a body's compound shape
+  std::shared_ptr<MeshShapeData> mesh;
+  ColliderRole role = ColliderRole::Static;
+  BodyEntry* body = nullptr;  // the body it moves with
+  bool inBroadphase = false;
+  bool shapeDirty = true;
+  bool meshDirty = true;
+  bool havePose = false;
+  Matrix4x4 lastMatrix;
+  // World geometry for the exact tests.
+  Vector3 position;      // object origin
+  Quaternion rotation;   // object rotation
+  Vector3 scale{1, 1, 1};  // clamped world scale, signs kept
+  Vector3 center;        // world centre of the shape
+  Vector3 halfExtents;   // box
+  float radius = 0;      // sphere, capsule
+  Vector3 segA, segB;    // capsule axis ends
+  bool flipped = false;  // mesh under a mirroring scale
+};
+
+struct BodyEntry : ObjectRef {
+  BodyEntry() : ObjectRef{kBody} {}
+  Rigidbody* body = nullptr;
+  PhysicsWorld* world = nullptr;
+  size_t index = 0;
+  std::unique_ptr<btRigidBody> rigid;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::shared_ptr<btCollisionShape>> partShapes;  // kept alive while in the compound
+  std::vector<ColliderEntry*> parts;                          // compound child i; null once removed
+  bool partsDirty = true;
+  bool partPosesDirty = false;
+  bool inWorld = false;
+  bool kinematicInWorld = false;
+  bool havePose = false;
+  Vector3 lastPosition;
+  Quaternion lastRotation;
+  Vector3 stepVelocity;  // velocity at the start of the last step
+};
+
+}  // namespace detail
+}  // namespace tw
