@@ -6,6 +6,7 @@
 
 #include "MotionRig.h"
 #include "platform/app/Log.h"
+#include "platform/math/NumberText.h"
 #include "platform/math/AnimationCurve.h"
 #include "core/Spring_Jump.h"
 #include "platform/physics/BoxCollider.h"
@@ -200,6 +201,7 @@ TEST(Jump, TheFinalJumpAimsBehindTheRewardFieldAndEndsInABounce) {
   gm.finRoadDist = 30;
   gm.move_targetSpeed = 0.36f;  // two speed levels
   gm.LastJump = true;
+  gm.aTrailJump = tw::AnimationCurve::Linear(0.1f, 0, 1, 1);
   tw::LogCapture log;
   r.Launch(39.5f, 0);
   EXPECT_TRUE(log.Has("Jump_Last 1"));
@@ -251,8 +253,12 @@ TEST(Jump, TheFinalLandingStaysBetweenZeroAndBeyondTheFinish) {
     gm.finDist = c.finDist;
     gm.move_targetSpeed = c.targetSpeed;
     gm.LastJump = true;
+    tw::LogCapture log;
     r.Launch(39.5f, 0);
-    EXPECT_NEAR(gm.j_Pos.y, c.landing, 1e-3f) << "reward at " << c.rewardZ << " speed " << c.targetSpeed;
+    // Read from the log: a landing behind the player is reached at once and the bounce
+    // rewrites the jump's z values in the same step.
+    EXPECT_TRUE(log.HasPart("Jpos:39.5 - " + tw::FloatToText(c.landing) + " -- "))
+        << "reward at " << c.rewardZ << " speed " << c.targetSpeed;
   }
 }
 

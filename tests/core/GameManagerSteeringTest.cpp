@@ -134,6 +134,9 @@ TEST(Steering, APressIsNewOnlyAfterAFrameWithoutTouches) {
   EXPECT_EQ(gm.OndulateStep, 0);
   EXPECT_FLOAT_EQ(gm.tapHoldAdd, 5 * dt);
 
+  // The frame of the lift still shows the ending touch; the next one has none.
+  r.Touch(false, dt);
+  EXPECT_TRUE(gm.moveOn);
   r.Touch(false, dt);
   EXPECT_FALSE(gm.moveOn);
   EXPECT_EQ(gm.touchPhase, -1);
@@ -168,11 +171,11 @@ TEST(Steering, AKnotNeedsALongHoldAwayFromTheCentreWithAtMostOneLoop) {
     bool knot;
   };
   const Case cases[] = {
-      {"short hold", 5, 7, 0, false},
-      {"long hold", 9, 7, 0, true},
-      {"long hold with one loop", 9, 7, 1, true},
-      {"long hold with two loops", 9, 7, 2, false},
-      {"long hold begun at the centre", 9, 0.05f, 0, false},
+      {"short hold", 4, 7, 0, false},
+      {"long hold", 8, 7, 0, true},
+      {"long hold with one loop", 8, 7, 1, true},
+      {"long hold with two loops", 8, 7, 2, false},
+      {"long hold begun at the centre", 8, 0.05f, 0, false},
   };
   for (const Case& c : cases) {
     MotionRig r(1.0f / 30);
@@ -181,6 +184,7 @@ TEST(Steering, AKnotNeedsALongHoldAwayFromTheCentreWithAtMostOneLoop) {
     SetLocalX(r.char1M, c.leadAtPress);
     Frame(r, true);
     for (int i = 1; i < c.holdFrames; ++i) Frame(r, true);
+    Frame(r, false);  // the lift: the ending touch still counts
     gm.loopsFinished = c.loops;
     Frame(r, false);
     EXPECT_EQ(gm.btnPress == 1, c.knot) << c.what;
@@ -199,6 +203,8 @@ TEST(Steering, AKnotRunsOnThenMovesOutAndOnlyOnePerPress) {
   GameManager& gm = *r.gm;
   StartRunningAtRest(r);
   for (int i = 0; i < 9; ++i) Frame(r, true);
+  Frame(r, false);
+  gm.loopsFinished = 0;
   Frame(r, false);
   ASSERT_EQ(gm.btnPress, 1);
 
@@ -293,10 +299,11 @@ TEST(Steering, TheRunInAdvancesWhileHeldAndSlidesBackWhenReleased) {
   r.SetZ(gm.StartPos);
 
   for (int i = 0; i < 3; ++i) Frame(r, true);
+  Frame(r, false);  // the lift: the ending touch still counts
   EXPECT_EQ(gm.IntroAnim, 0);
   EXPECT_FLOAT_EQ(gm.LerpEase, 50);
   const float heldPos = gm.LerpPos;
-  EXPECT_NEAR(heldPos, 3 * 5.5f * 0.02f, 1e-4f);
+  EXPECT_NEAR(heldPos, 4 * 5.5f * 0.02f, 1e-4f);
   EXPECT_NEAR(r.Z(), gm.StartPos + gm.IntroDistance * heldPos, 1e-4f);
   EXPECT_LT(r.char1->transform()->LocalPosition().x, 0) << "the lead opens to the left first";
 

@@ -24,6 +24,8 @@ struct MotionRig {
   tw::GameObject* char2M = nullptr;
   tw::GameObject* rig = nullptr;
   tw::GameObject* root = nullptr;
+  /// Inactive holder of templates.
+  tw::GameObject* templates = nullptr;
 
   explicit MotionRig(float step = 0.02f) {
     tw::Input::Reset();
@@ -39,6 +41,8 @@ struct MotionRig {
     rig = GameObject::Create("mCam");
     GameObject::Create("Main Camera", rig->transform());
     root = GameObject::Create("BG_Parent");
+    templates = GameObject::Create("templates");
+    templates->SetActive(false);
 
     host = GameObject::Create("GameManager");
     host->SetActive(false);
@@ -56,6 +60,7 @@ struct MotionRig {
     gm->Char1bMat = tw::Material::Create(tw::ShaderPtr{}, "Char1bMat");
     gm->Char2bMat = tw::Material::Create(tw::ShaderPtr{}, "Char2bMat");
     gm->LerpEase = 1;
+    gm->pEnvir_Pannels.emplace_back(GameObject::Create("env_panel", templates->transform()));
     host->SetActive(true);
     // The controller is driven by hand: no start-up level reset, no frame loop of its own.
     gm->SetEnabled(false);

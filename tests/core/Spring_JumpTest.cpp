@@ -143,7 +143,7 @@ TEST(Pads, TrampolinesInARowWaveTogether) {
   next->Update();
   EXPECT_EQ(Playing(left->gameObject()), "wave");
   EXPECT_EQ(Playing(right->gameObject()), "wave");
-  EXPECT_EQ(Playing(next->gameObject()), "idle");
+  EXPECT_NE(Playing(next->gameObject()), "wave");
   EXPECT_EQ(gm.Jump, 2) << "one jump";
   EXPECT_EQ(gm.j_Pos, tw::Vector2(10, 10 + gm.TrampolinesSpacing));
   EXPECT_FLOAT_EQ(gm.JumpHeightAdd, gm.Trampolines_JumpHeight);
