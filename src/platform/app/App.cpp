@@ -11,23 +11,15 @@
 #include "platform/app/Screen.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Random.h"
+#include "platform/ui/PanelSystem.h"
+#include "platform/ui/UISystem.h"
 
 namespace tw {
 
 namespace {
-
-/// Feeds scripted events and builds the frame's input state at the start of each frame.
-class InputSystem final : public EngineSystem {
- public:
-  ScriptedInput script;
-  bool hasScript = false;
-  void ReadInput() override {
-    if (hasScript) script.QueueFrame(Time::FrameCount(), Screen::Width(), Screen::Height());
-    Input::BeginFrame();
-  }
-};
 
 constexpr double kHeadlessFrame = 1.0 / 30.0;
 
@@ -76,6 +68,10 @@ int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
     input.hasScript = true;
   }
   engine.AddSystem(&input);
+  UISystem ui;  // after input: it reads the frame's pointers
+  engine.AddSystem(&ui);
+  PanelSystem panels;
+  engine.AddSystem(&panels);
 
   std::unique_ptr<WindowBackend> backend = CreateWindowBackend(o);
   if (!backend && !o.headless) {

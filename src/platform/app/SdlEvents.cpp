@@ -113,6 +113,7 @@ void TranslateSdlEvent(const SDL_Event& e, const SdlWindowMetrics& m, std::vecto
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made up from the mouse, which counts itself
       bool down = e.type == SDL_FINGERDOWN;
       int id = FingerIndex(e.tfinger.fingerId, down);
       if (id < 0) return;

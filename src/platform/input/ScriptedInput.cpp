@@ -50,6 +50,31 @@ int ScriptedInput::Parse(const std::string& text, const std::string& sourceName)
       s.event.kind = act == "down" ? InputEvent::Kind::MouseDown
                                    : (act == "up" ? InputEvent::Kind::MouseUp : InputEvent::Kind::MouseMove);
       s.event.id = 0;
+    } else if (act == "touch") {
+      auto id = w.size() >= 4 ? ParseIntText(w[2]) : std::nullopt;
+      const std::string phase = w.size() >= 4 ? w[3] : "";
+      if (!id || *id < 0 || (phase != "down" && phase != "move" && phase != "up")) {
+        bad("expected: touch ID down|move|up [X Y]");
+        continue;
+      }
+      s.event.kind = phase == "down" ? InputEvent::Kind::TouchDown
+                     : phase == "up" ? InputEvent::Kind::TouchUp
+                                     : InputEvent::Kind::TouchMove;
+      s.event.id = static_cast<int>(*id);
+      xyAt = 4;
+      if (phase == "move" && w.size() != 6) {
+        bad("touch move needs a position");
+        continue;
+      }
+    } else if (act == "wheel") {
+      auto steps = w.size() == 3 ? ParseFloatText(w[2]) : std::nullopt;
+      if (!steps) {
+        bad("expected: wheel STEPS");
+        continue;
+      }
+      s.event.kind = InputEvent::Kind::Wheel;
+      s.event.wheel = *steps;
+      xyAt = w.size();
     } else if (act == "key") {
       if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) {
         bad("expected: key NAME down|up");

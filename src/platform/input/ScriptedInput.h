@@ -8,7 +8,9 @@
 namespace tw {
 
 /// Input read from a script, one event a line: `FRAME down [X Y]`, `FRAME up [X Y]`,
-/// `FRAME move X Y`, `FRAME key NAME down|up`. Frames count from 1 (the first frame);
+/// `FRAME move X Y` (the primary mouse button, which stands for touch 0 on desktop),
+/// `FRAME touch ID down|move|up [X Y]` (finger ID, from 0), `FRAME key NAME down|up`,
+/// `FRAME wheel STEPS`. Frames count from 1 (the first frame);
 /// X Y are pixels from the bottom left, the screen centre when left out. Lines starting
 /// with '#' and blank lines are skipped; a bad line is logged and skipped.
 class ScriptedInput {

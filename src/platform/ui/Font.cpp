@@ -9,6 +9,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/render/Texture2D.h"
 
 namespace tw {
 
@@ -101,6 +102,26 @@ const AtlasGlyph& FontAtlas::Glyph(uint32_t codepoint) {
     }
   }
   return glyphs_.emplace(codepoint, g).first->second;
+}
+
+const std::shared_ptr<Texture2D>& FontAtlas::GetTexture() {
+  if (!texture_) {
+    texture_ = Texture2D::Create(kSize, kSize, TextureFormat::RGBA32, "font atlas " + std::to_string(pixelSize_));
+    texture_->SetWrapMode(TextureWrapMode::Clamp);
+  }
+  if (textureVersion_ != version_) {
+    // White with the coverage as alpha; texture rows run bottom-up.
+    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4, 255);
+    for (int y = 0; y < kSize; ++y) {
+      const uint8_t* src = coverage_.data() + static_cast<size_t>(kSize - 1 - y) * kSize;
+      uint8_t* dst = rgba.data() + static_cast<size_t>(y) * kSize * 4;
+      for (int x = 0; x < kSize; ++x) dst[x * 4 + 3] = src[x];
+    }
+    texture_->SetPixels32(rgba);
+    texture_->Apply();
+    textureVersion_ = version_;
+  }
+  return texture_;
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/render/Texture.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tw {
 
 namespace {
-
-Vector2 TextureSize(const Image& img);
 
 // Maps a point of the square -1..1 onto the rectangle and its texture region.
 struct SquareMap {
@@ -95,6 +94,7 @@ void Image::FillGeometry(UIMesh& mesh, const Rect& r, const Rect& uv, Color colo
 namespace {
 Vector2 TextureSize(const Image& img) {
   if (img.sprite) return img.sprite->size();
+  if (img.texture) return {static_cast<float>(img.texture->Width()), static_cast<float>(img.texture->Height())};
   return {0, 0};
 }
 }  // namespace

@@ -15,8 +15,8 @@ bool Selectable::IsInteractable() const { return interactable && CanvasGroup::Ef
 
 SelectionState Selectable::CurrentState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
-  if (pressed_ && hovered_) return SelectionState::Pressed;
-  if (hovered_) return SelectionState::Highlighted;
+  if (pressed_ > 0 && hovered_ > 0) return SelectionState::Pressed;
+  if (hovered_ > 0) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
 
@@ -56,7 +56,7 @@ void Selectable::ApplyTint(bool instant) {
 void Selectable::Update() { ApplyTint(false); }
 
 void Selectable::OnDisable() {
-  hovered_ = pressed_ = false;
+  hovered_ = pressed_ = 0;
   ApplyTint(true);
 }
 

@@ -41,10 +41,11 @@ class Selectable : public Component {
   bool IsInteractable() const;
   SelectionState CurrentState() const;
 
-  virtual void OnPointerEnter(const PointerEvent&) { hovered_ = true; }
-  virtual void OnPointerExit(const PointerEvent&) { hovered_ = false; }
-  virtual void OnPointerDown(const PointerEvent&) { pressed_ = true; }
-  virtual void OnPointerUp(const PointerEvent&) { pressed_ = false; }
+  /// Each pointer (mouse, finger) enters and exits on its own; the control counts them.
+  virtual void OnPointerEnter(const PointerEvent&) { ++hovered_; }
+  virtual void OnPointerExit(const PointerEvent&) { hovered_ = hovered_ > 0 ? hovered_ - 1 : 0; }
+  virtual void OnPointerDown(const PointerEvent&) { ++pressed_; }
+  virtual void OnPointerUp(const PointerEvent&) { pressed_ = pressed_ > 0 ? pressed_ - 1 : 0; }
   /// Press and release over this control.
   virtual void OnPointerClick(const PointerEvent&) {}
   /// The pointer that pressed this control moved (while held).
@@ -59,8 +60,8 @@ class Selectable : public Component {
   void ApplyTint(bool instant);
 
  private:
-  bool hovered_ = false;
-  bool pressed_ = false;
+  int hovered_ = 0;
+  int pressed_ = 0;
   Color tintFrom_ = Color::white(), tintTo_ = Color::white();
   float tintTime_ = 0;
   bool tintStarted_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/render/Texture2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tw {
@@ -204,6 +205,7 @@ void Text::PopulateMesh(UIMesh& mesh, float pixelsPerUnit) const {
     const Vector2 t[4] = {{ag.uv.x, ag.uv.y}, {ag.uv.x, ag.uv.yMax()}, {ag.uv.xMax(), ag.uv.yMax()}, {ag.uv.xMax(), ag.uv.y}};
     mesh.AddQuad(p, t, c);
   }
+  mesh.texture = atlas.GetTexture();
 }
 
 }  // namespace tw

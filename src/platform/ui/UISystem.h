@@ -4,13 +4,23 @@
 
 namespace tw {
 
-/// The interface in the frame: after input is read it runs the event system; when the frame
-/// is drawn it draws every canvas over the scene. Add it after the input system.
+/// The interface in the frame: after input is read it runs the event system; in the 2D layer
+/// of the drawing (after every camera) it draws every canvas, lowest sorting order first. Add
+/// it after the input system.
 class UISystem final : public EngineSystem {
  public:
+  UISystem();
+  ~UISystem() override;
+  UISystem(const UISystem&) = delete;
+  UISystem& operator=(const UISystem&) = delete;
+
   EventSystem events;
   void ReadInput() override;
-  void Render() override;
+  /// Draws the canvases through the 2D layer (called from it).
+  static void DrawCanvases();
+
+ private:
+  int drawCallback_ = -1;
 };
 
 }  // namespace tw

@@ -1,0 +1,40 @@
+#include "game/GameScene.h"
+
+#include "ads/AdsDisplay.h"
+#include "ads/AnalyticsTracker.h"
+#include "core/GameManager.h"
+#include "game/LevelFiles.h"
+#include "game/SceneParts.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/scene/GameObject.h"
+
+void BuildGameScene(const GameSceneOptions& options) {
+  tw::LayerMask::SetLayerName(scene::kObstaclesLayer, "Obstacles");
+  tw::LayerMask::SetLayerName(scene::kGroundLayer, "Ground");
+
+  // The ad manager and the progression tracker live on from the first load; the copies that
+  // later loads bring remove themselves.
+  tw::GameObject::Create("AdsDisplay")->AddComponent<Ads::AdsDisplay>();
+  tw::GameObject::Create("AnalyticsTracker")->AddComponent<AnalyticsTracker>();
+
+  // Templates sit under an inactive holder: they never run, their copies do.
+  tw::GameObject* holder = tw::GameObject::Create("Templates");
+  holder->SetActive(false);
+
+  // The controller is set up before it is switched on, so its creation sees the scene.
+  tw::GameObject* controller = tw::GameObject::Create("GameManager");
+  controller->SetActive(false);
+  auto* gm = controller->AddComponent<GameManager>();
+
+  scene::BuildLevelTemplates(*gm, holder);
+  scene::BuildPlayer(*gm);
+  scene::BuildInterface(*gm, holder);
+
+  gm->ObstLayers = tw::LayerMask::GetMask("Obstacles");
+  gm->CollisionLayers = tw::LayerMask::GetMask("Default", "Ground");
+  gm->ForceLevel = options.level;
+  gm->SpawnTxt = options.layoutText ? options.layoutText : LevelFiles::Read(LevelFiles::LayoutPath());
+  if (!options.layoutText) gm->AfterSequenceTxt = LevelFiles::Read(LevelFiles::AfterSequencePath());
+
+  controller->SetActive(true);
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+
+/// What the command line changes in the shipped scene.
+struct GameSceneOptions {
+  /// Level to play on every load of the scene; below 0 the saved level is played.
+  int level = -1;
+  /// Layout text to play instead of the shipped one (a level designer's file).
+  std::optional<std::string> layoutText;
+};
+
+/// Registers nothing: builds the shipped game's scene into the current engine (called by the
+/// scene's registration on every load).
+void BuildGameScene(const GameSceneOptions& options);
+
+/// The fixed physics step of the shipped game, seconds (a project setting).
+constexpr float kGameFixedStep = 0.005f;

@@ -1,0 +1,122 @@
+// The player hierarchy, the camera rig, the light and the tutorial markers.
+#include <string>
+
+#include "core/GameManager.h"
+#include "game/GameAssets.h"
+#include "game/SceneParts.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/scene/Transform.h"
+
+using tw::Color;
+using tw::GameObject;
+using tw::Quaternion;
+using tw::Vector3;
+
+namespace scene {
+
+namespace {
+
+/// One character: a glossy bubble shell rolling around a little creature, its trail point
+/// and its dust.
+GameObject* Character(GameObject* parent, const std::string& name, const tw::MaterialPtr& shellMat,
+                      const tw::MaterialPtr& trailMat, const tw::MaterialPtr& bodyMat) {
+  GameAssets& a = GameAssets::Get();
+  GameObject* ch = Obj(name, parent);
+  GameObject* mesh = Obj("Mesh", ch);
+  GameObject* shell = Obj("Shell", mesh);  // rolls; child 0 is the whole shell
+  MeshObj("ShellBall", shell, a.sphere, shellMat, {}, Quaternion::identity(), {1.0f, 1.0f, 1.0f});
+  GameObject* paint = Obj(name == "Char1M" ? "PaintP1" : "PaintP2", mesh);
+  auto* trail = paint->AddComponent<tw::TrailRenderer>();
+  trail->SetSharedMaterial(trailMat);
+  trail->time = 0;
+  trail->startWidth = 0.55f;
+  trail->endWidth = 0.05f;
+  trail->minVertexDistance = 0.15f;
+  trail->endColor = {1, 1, 1, 0};
+  GameObject* dust = Obj("dust_fx", mesh, {0, -0.45f, -0.2f});
+  auto* ps = dust->AddComponent<tw::ParticleSystem>();
+  ps->SetSharedMaterial(a.dust);
+  ps->rateOverTime = 18;
+  ps->startLifetime = {0.35f, 0.6f};
+  ps->startSpeed = {0.4f, 1.2f};
+  ps->startSize = {0.25f, 0.5f};
+  ps->shapeType = tw::ParticleSystemShapeType::Hemisphere;
+  ps->shapeRadius = 0.25f;
+  ps->simulationSpace = tw::ParticleSystemSimulationSpace::World;
+  ps->colorOverLifetimeEnabled = true;
+  ps->colorOverLifetimeStart = {1, 1, 1, 0.7f};
+  ps->colorOverLifetimeEnd = {1, 1, 1, 0};
+  dust->SetActive(false);
+  GameObject* body = MeshObj("Body", mesh, a.sphere, bodyMat, {0, -0.04f, 0}, Quaternion::identity(), {0.66f, 0.62f, 0.66f});
+  MeshObj("EyeL", body, a.lowSphere, a.eyes, {-0.16f, 0.12f, 0.42f}, Quaternion::identity(), {0.16f, 0.22f, 0.1f});
+  MeshObj("EyeR", body, a.lowSphere, a.eyes, {0.16f, 0.12f, 0.42f}, Quaternion::identity(), {0.16f, 0.22f, 0.1f});
+  MeshObj("Stencil_TrailMask", ch, a.disc, a.startRing, {0, -0.53f, 0}, Quaternion::Euler(90, 0, 0), {1.6f, 1.6f, 1});
+  return ch;
+}
+
+}  // namespace
+
+void BuildPlayer(GameManager& gm) {
+  GameAssets& a = GameAssets::Get();
+
+  GameObject* sun = Obj("Directional Light", nullptr, {0, 20, 0}, Quaternion::Euler(52, -28, 0));
+  auto* light = sun->AddComponent<tw::Light>();
+  light->color = {1, 0.97f, 0.92f, 1};
+  light->intensity = 0.85f;
+  tw::RenderSettings::SetAmbientLight({0.6f, 0.6f, 0.66f, 1});
+
+  GameObject* pivot = Obj("PlayerPivot", nullptr, {0, 0.55f, -2.5f});
+  GameObject* body = Obj("jumpBody", pivot);
+  gm.PlayerPivot = pivot;
+  gm.Char1 = Obj("Char1", body);
+  gm.Char2 = Obj("Char2", body);
+  gm.Char1M = Character(body, "Char1M", a.char1Shell, a.char1Trail, a.char1Body);
+  gm.Char2M = Character(body, "Char2M", a.char2Shell, a.char2Trail, a.char2Body);
+  gm.Char1Mat = a.char1Trail;
+  gm.Char2Mat = a.char2Trail;
+  gm.Char1bMat = a.char1Shell;
+  gm.Char2bMat = a.char2Shell;
+  gm.startMat = a.startShell;
+  gm.startMat_Trail = a.startTrail;
+  gm.cm_1 = a.cm1;
+  gm.cm_2 = a.cm2;
+  gm.cm_Rainbow = a.cmRainbow;
+
+  // Camera rig. The camera's offset under the rig is chosen so that at the rig's running
+  // angle (the second camera rotation) it looks down the road from above and behind; at the
+  // first angle, before the first touch, the same offset shows the pair from the side.
+  GameObject* rig = Obj("mCam", nullptr, {0, 0.55f, 0});
+  GameObject* camObj = Obj("Main Camera", rig);
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->AddComponent<tw::Camera>();
+  cam->fieldOfView = 66;
+  cam->nearClipPlane = 0.5f;
+  cam->farClipPlane = 900;
+  cam->clearFlags = tw::CameraClearFlags::SolidColor;
+  const std::vector<Vector3> angles = ParseCameraRotations(gm.CameraRotations);
+  const Quaternion running = Quaternion::Euler(angles.size() > 1 ? angles[1] : Vector3{});
+  const Vector3 offset{0, 16.5f, -12.5f};
+  const Vector3 target{0, 0, 7};
+  camObj->transform()->SetLocalPosition(Quaternion::Inverse(running) * offset);
+  camObj->transform()->SetLocalRotation(Quaternion::Inverse(running) * Quaternion::LookRotation(target - offset));
+  gm.mCam = rig;
+  gm.UI_Cam = Obj("UI_Cam", camObj, {0, -1, 7});
+
+  // Tutorial markers for levels 1 and 2 (names with "ON" ask for a held touch).
+  GameObject* tuts = Obj("IntroTuts", nullptr);
+  GameObject* l1 = Obj("1", tuts);
+  Obj("ON_centre", l1, {0, 0, 21});
+  Obj("ON_centre2", l1, {0, 0, 34});
+  Obj("OFF_split", l1, {0, 0, 69});
+  Obj("OFF_split2", l1, {0, 0, 78});
+  GameObject* l2 = Obj("2", tuts);
+  Obj("OFF_gap", l2, {0, 0, 27});
+  Obj("ON_centre", l2, {0, 0, 51});
+  gm.IntroTuts = tuts;
+}
+
+}  // namespace scene

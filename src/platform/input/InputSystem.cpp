@@ -1,0 +1,14 @@
+#include "platform/input/InputSystem.h"
+
+#include "platform/app/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/time/Time.h"
+
+namespace tw {
+
+void InputSystem::ReadInput() {
+  if (hasScript) script.QueueFrame(Time::FrameCount(), Screen::Width(), Screen::Height());
+  Input::BeginFrame();
+}
+
+}  // namespace tw

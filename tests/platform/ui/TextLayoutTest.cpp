@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace tw {
+namespace {
+
+struct TextFixture : ::testing::Test {
+  Engine engine;
+  GameObject* go = GameObject::Create("label");
+  Text* text = go->AddComponent<Text>();
+  RectTransform* rt = go->GetComponent<RectTransform>();
+  void SetUp() override {
+    ASSERT_TRUE(text->ActiveFont()) << "the shipped font is missing";
+    rt->SetSizeDelta({400, 100});
+    text->fontSize = 40;
+  }
+};
+
+TEST_F(TextFixture, WidthGrowsWithTheTextAndTheSize) {
+  text->text = "Level 7";
+  float w = text->preferredWidth();
+  EXPECT_GT(w, 40 * 2);
+  EXPECT_NEAR(w, text->ActiveFont()->LineWidth("Level 7", 40), 1e-3f);
+  text->fontSize = 80;
+  EXPECT_NEAR(text->preferredWidth(), 2 * w, 1e-2f);
+  text->text = "Level 77";
+  EXPECT_GT(text->preferredWidth(), 2 * w);
+  float regular = text->preferredWidth();
+  text->fontStyle = FontStyle::Bold;
+  EXPECT_GT(text->preferredWidth(), regular) << "the bold face is wider";
+}
+
+TEST_F(TextFixture, AlignmentPlacesTheLineInTheRectangle) {
+  text->text = "PERFECT!";
+  Font* f = text->ActiveFont();
+  float w = f->LineWidth("PERFECT!", 40), asc = f->Ascent(40), desc = f->Descent(40);
+  const struct {
+    TextAnchor anchor;
+    float x, baseline;
+  } cases[] = {
+      {TextAnchor::UpperLeft, -200, 50 - asc},
+      {TextAnchor::UpperCenter, -w / 2, 50 - asc},
+      {TextAnchor::UpperRight, 200 - w, 50 - asc},
+      {TextAnchor::MiddleLeft, -200, (asc - desc) / 2 - asc},
+      {TextAnchor::MiddleCenter, -w / 2, (asc - desc) / 2 - asc},
+      {TextAnchor::LowerRight, 200 - w, -50 - desc},
+  };
+  for (const auto& c : cases) {
+    text->alignment = c.anchor;
+    TextLayout l = text->Layout();
+    ASSERT_EQ(l.lines.size(), 1u);
+    EXPECT_NEAR(l.lines[0].x, c.x, 1e-3f) << static_cast<int>(c.anchor);
+    EXPECT_NEAR(l.lines[0].baseline, c.baseline, 1e-3f) << static_cast<int>(c.anchor);
+    EXPECT_NEAR(l.glyphs.front().pen.x, c.x, 1e-3f);
+  }
+}
+
+TEST_F(TextFixture, WrapsAtBlanksTruncatesAndFitsBest) {
+  text->text = "one two three four five six";
+  rt->SetSizeDelta({200, 400});
+  TextLayout wrapped = text->Layout();
+  ASSERT_GE(wrapped.lines.size(), 3u);
+  for (const auto& line : wrapped.lines) EXPECT_LE(line.width, 200.001f);
+  EXPECT_EQ(wrapped.glyphs[static_cast<size_t>(wrapped.lines[1].first)].codepoint, static_cast<uint32_t>('t'))
+      << "a wrapped line starts at its word";
+
+  text->horizontalOverflow = HorizontalWrapMode::Overflow;
+  EXPECT_EQ(text->Layout().lines.size(), 1u);
+
+  text->horizontalOverflow = HorizontalWrapMode::Wrap;
+  rt->SetSizeDelta({200, 60});  // room for one line of size 40
+  EXPECT_EQ(text->Layout().lines.size(), 1u);
+  text->verticalOverflow = VerticalWrapMode::Overflow;
+  EXPECT_EQ(text->Layout().lines.size(), wrapped.lines.size());
+
+  text->verticalOverflow = VerticalWrapMode::Truncate;
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 4;
+  text->resizeTextMaxSize = 100;
+  TextLayout fit = text->Layout();
+  EXPECT_GT(fit.size, 4);
+  EXPECT_LT(fit.size, 40);
+  size_t glyphs = 0;
+  for (const auto& line : fit.lines) glyphs += static_cast<size_t>(line.count);
+  EXPECT_EQ(glyphs, DecodeUtf8(text->text).size() - (fit.lines.size() - 1)) << "every word is shown";
+}
+
+TEST_F(TextFixture, GlyphQuadsSampleTheAtlas) {
+  text->text = "Ab c\xC3\x9C";  // includes a blank and a two-byte character
+  UIMesh m;
+  text->PopulateMesh(m, 1.0f);
+  EXPECT_EQ(m.vertices.size(), 4u * 4u) << "four visible characters, the blank draws nothing";
+  ASSERT_TRUE(m.texture);
+  EXPECT_EQ(m.texture->Width(), FontAtlas::kSize);
+  for (const UIVertex& v : m.vertices) {
+    EXPECT_GE(v.uv.x, 0);
+    EXPECT_LE(v.uv.y, 1);
+  }
+  EXPECT_EQ(DecodeUtf8("\xC3\x9C\xFF"), (std::vector<uint32_t>{0xDC, 0xFFFD}));
+}
+
+TEST(Font, MissingFileIsLogged) {
+  LogCapture log;
+  EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
+  EXPECT_TRUE(log.Has("Cannot read the font /nonexistent/font.ttf"));
+}
+
+}  // namespace
+}  // namespace tw
