@@ -28,6 +28,7 @@ void BuildGameScene(const GameSceneOptions& options) {
 
   scene::BuildLevelTemplates(*gm, holder);
   scene::BuildPlayer(*gm);
+  scene::TuneMotion(*gm);
   scene::BuildInterface(*gm, holder);
 
   gm->ObstLayers = tw::LayerMask::GetMask("Obstacles");
