@@ -117,7 +117,15 @@ void GameAssets::MakeTextures() {
   };
   coinIcon = icon("CoinIcon", Hex(0xFFD23F), Hex(0xF29E1F), 0);
   diamondIcon = icon("DiamondIcon", Hex(0x7FE7FF), Hex(0x3BA6E0), 1);
-  handIcon = icon("HandIcon", Color::white(), Hex(0xDDDDEE), 0);
+  // A tap ring.
+  handIcon = tw::Texture2D::Create(64, 64, tw::TextureFormat::RGBA32, "TapRing");
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float d = std::sqrt((x + 0.5f - 32) * (x + 0.5f - 32) + (y + 0.5f - 32) * (y + 0.5f - 32));
+      const float ring = tw::Mathf::Clamp01(4.5f - std::fabs(d - 25)), dot = tw::Mathf::Clamp01(11.5f - d);
+      handIcon->SetPixel(x, y, {1, 1, 1, std::max(ring, dot)});
+    }
+  handIcon->Apply();
   // Crack lines on a clear background, for cracked shells.
   crackTexture = tw::Texture2D::Create(128, 128, tw::TextureFormat::RGBA32, "Crack");
   crackTexture->Fill({1, 1, 1, 1});
@@ -137,8 +145,9 @@ void GameAssets::MakeTextures() {
 }
 
 void GameAssets::MakeMaterials() {
-  roadTemplate = Lit("RoadTemplate", Hex(0xFFF4E6), 0.1f);
-  digSurface = Lit("DigSurface", Hex(0xFFF1DE), 0.12f);
+  namespace PT = tw::ProceduralTextures;
+  roadTemplate = Lit("RoadTemplate", Hex(0xF2E6D8), 0.1f);
+  digSurface = Lit("DigSurface", Hex(0xF4E4CF), 0.12f);
   obstacle = Lit("Obstacle", Hex(0xFF5A6E), 0.55f, Hex(0x3A0810));
   obstacleTop = Lit("ObstacleTop", Hex(0xFFE3E8), 0.3f);
   trampoline = Lit("Trampoline", Hex(0x3D8BFF), 0.6f, Hex(0x0A1C40));
@@ -164,7 +173,7 @@ void GameAssets::MakeMaterials() {
   envir = Lit("Envir", Hex(0x7FD8A0), 0.05f);
   envir->SetFloat("_HeightFogStart", -90);
   envir->SetFloat("_HeightFogEnd", -230);
-  envirSkyBorder = Lit("EnvirSkyBorder", Hex(0xF7D9A8), 0.05f);
+  envirSkyBorder = Lit("EnvirSkyBorder", Hex(0xF7D9A8), 0.0f, Hex(0x505050));
   envirSkyBorder->SetColor("_HeightFogColor", {0, 0, 0, 0});
   envirReward = Lit("EnvirReward", Hex(0x7FD8A0), 0.2f);
   envirReward->SetFloat("_HeightFogStart", -2);
@@ -176,15 +185,17 @@ void GameAssets::MakeMaterials() {
   confetti = Unlit("Confetti", Color::white(), "Trailweave/Unlit");
   finishFx = Unlit("FinishFx", {1, 0.95f, 0.6f, 0.9f}, "Trailweave/Unlit Additive");
   finishFx->SetMainTexture(softCircle);
-  startRing = Unlit("StartRing", {1, 1, 1, 0.35f});
+  startRing = Unlit("StartRing", {1, 1, 1, 0.22f});
   startRing->SetMainTexture(softCircle);
+  shadow = Unlit("Shadow", {0.35f, 0.2f, 0.3f, 0.35f});
+  shadow->SetMainTexture(PT::SoftCircle(64, 0.35f));
 
   char1Trail = Unlit("Char1Trail", Hex(0xFF6FA8));
   char2Trail = Unlit("Char2Trail", Hex(0x39C9F2));
   for (auto& m : {char1Trail, char2Trail}) m->SetFloat("_ZWrite2", 0);
-  char1Shell = LitTransparent("Char1Shell", {1, 1, 1, 0.42f}, 0.88f);
-  char2Shell = LitTransparent("Char2Shell", {1, 1, 1, 0.42f}, 0.88f);
-  startShell = LitTransparent("StartShell", {1, 1, 1, 0.42f}, 0.88f);
+  char1Shell = LitTransparent("Char1Shell", {1, 1, 1, 0.3f}, 0.88f);
+  char2Shell = LitTransparent("Char2Shell", {1, 1, 1, 0.3f}, 0.88f);
+  startShell = LitTransparent("StartShell", {1, 1, 1, 0.3f}, 0.88f);
   startShell->SetColor("_EmissionColor", {0.08f, 0.08f, 0.1f, 1});
   startTrail = Unlit("StartTrail", {1, 1, 1, 0.9f});
   startTrail->SetColor("_EmissionColor", {0, 0, 0, 1});

@@ -34,7 +34,7 @@ class GameAssets {
   tw::MaterialPtr coin, diamond;
   tw::MaterialPtr envir, envirSkyBorder, envirReward;
   tw::MaterialPtr splash, dust, confetti, finishFx;
-  tw::MaterialPtr startRing;
+  tw::MaterialPtr startRing, shadow;
 
   // Characters.
   tw::MaterialPtr char1Trail, char2Trail, char1Shell, char2Shell;

@@ -52,6 +52,12 @@ void MeshBuilder::Prism(Vector3 base, float r, float y0, float y1, int sides, Co
     Vector3 nrm = (mid + slope).Normalized();
     Quad(base + d0 * r + Vector3(0, y0, 0), base + d0 * rt + Vector3(0, y1, 0), base + d1 * rt + Vector3(0, y1, 0),
          base + d1 * r + Vector3(0, y0, 0), nrm, colour);
+    if (r > 0) {
+      uint32_t c = Add(base + Vector3(0, y0, 0), {0, -1, 0}, {0.5f, 0.5f}, colour);
+      uint32_t p0 = Add(base + d0 * r + Vector3(0, y0, 0), {0, -1, 0}, {}, colour);
+      uint32_t p1 = Add(base + d1 * r + Vector3(0, y0, 0), {0, -1, 0}, {}, colour);
+      Tri(c, p0, p1, {0, -1, 0});
+    }
     if (rt > 0) {
       uint32_t c = Add(base + Vector3(0, y1, 0), {0, 1, 0}, {0.5f, 0.5f}, colour);
       uint32_t p0 = Add(base + d0 * rt + Vector3(0, y1, 0), {0, 1, 0}, {}, colour);

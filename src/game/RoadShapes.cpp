@@ -18,10 +18,10 @@ constexpr int kRows = 14;
 RoadProfile ProfileOfWidth(char w) {
   switch (w) {
     case '2': return {8.6f, 4.0f};
-    case '3': return {5.8f, 0};
+    case '3': return {6.2f, 0};
     case '4':
     case '5': return {11, 0};
-    case '7': return {5.0f, 0};
+    case '7': return {5.3f, 0};
     case '8': return {8.6f, 5.4f};
     default: return {8.6f, 0};
   }
@@ -74,8 +74,9 @@ tw::MeshPtr BuildRoadMesh(const RoadShape& shape) {
   MeshBuilder mb;
   const float widest = std::max(shape.from.outer - shape.from.inner, shape.to.outer - shape.to.inner);
   const int cols = std::max(3, static_cast<int>(std::ceil(widest / 0.6f)));
-  const Color wall{0.62f, 0.6f, 0.66f, 1};
-  const Color wallLow{0.5f, 0.48f, 0.56f, 1};
+  // The road's sides: warm layers under the light top.
+  const Color wall{0.95f, 0.76f, 0.7f, 1};
+  const Color wallLow{0.82f, 0.58f, 0.6f, 1};
 
   auto topColour = [&](int row, int col, float x) {
     float c = 1.0f;

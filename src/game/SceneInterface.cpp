@@ -121,16 +121,16 @@ void BuildScreenTemplate(GameManager& gm, GameObject* holder) {
 
   GameObject* intro = Stretched("uIntro", root);
   {  // Children by index: 0 the start hint, 1 the release hint, 2 the hold hint; then its caption.
-    GameObject* start = UIObj("Tutor_c_start", intro, {0.5f, 0.5f}, {800, 400}, {0, -330});
-    UIImage(UIObj("Hand", start, {0.5f, 0.5f}, {150, 150}, {0, 70}), {1, 1, 1, 0.95f}, a.handIcon);
-    ShadowedText(start, "Text", {0.5f, 0.5f}, {800, 120}, {0, -70}, "HOLD TO WEAVE", 76, Color::white());
+    GameObject* start = UIObj("Tutor_c_start", intro, {0.5f, 0.5f}, {800, 400}, {0, -560});
+    UIImage(UIObj("Hand", start, {0.5f, 0.5f}, {130, 130}, {0, 90}), {1, 1, 1, 0.9f}, a.handIcon);
+    ShadowedText(start, "Text", {0.5f, 0.5f}, {800, 120}, {0, -50}, "HOLD TO WEAVE", 76, Color::white());
     GameObject* release = UIObj("Tutor_r", intro, {0.5f, 0.5f}, {800, 200}, {0, -330});
     ShadowedText(release, "Text", {0.5f, 0.5f}, {800, 160}, {0, 0}, "RELEASE!", 110, Color::FromHex(0xFFE066));
     release->SetActive(false);
     GameObject* hold = UIObj("Tutor_c", intro, {0.5f, 0.5f}, {800, 200}, {0, -330});
     ShadowedText(hold, "Text", {0.5f, 0.5f}, {800, 160}, {0, 0}, "HOLD!", 110, Color::FromHex(0x7FE7FF));
     hold->SetActive(false);
-    GameObject* caption = UIObj("Tutor_c_start_t", intro, {0.5f, 0.5f}, {900, 100}, {0, -560});
+    GameObject* caption = UIObj("Tutor_c_start_t", intro, {0.5f, 0.5f}, {900, 100}, {0, -690});
     UIText(caption, "release to run at the sides", 46, {1, 1, 1, 0.9f}, false);
   }
   GameObject* introTitle = UIObj("uIntro_t1", root, {0.5f, 1}, {900, 140}, {0, -330});

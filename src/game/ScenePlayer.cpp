@@ -27,8 +27,9 @@ GameObject* Character(GameObject* parent, const std::string& name, const tw::Mat
   GameAssets& a = GameAssets::Get();
   GameObject* ch = Obj(name, parent);
   GameObject* mesh = Obj("Mesh", ch);
-  GameObject* shell = Obj("Shell", mesh);  // rolls; child 0 is the whole shell
-  MeshObj("ShellBall", shell, a.sphere, shellMat, {}, Quaternion::identity(), {1.0f, 1.0f, 1.0f});
+  // Sizes: a shell of radius 0.72 resting on the road (the pivot stands at its centre height).
+  GameObject* shell = Obj("Shell", mesh, {}, Quaternion::identity(), {1.44f, 1.44f, 1.44f});  // rolls; child 0 is the whole shell
+  MeshObj("ShellBall", shell, a.sphere, shellMat);
   GameObject* paint = Obj(name == "Char1M" ? "PaintP1" : "PaintP2", mesh);
   auto* trail = paint->AddComponent<tw::TrailRenderer>();
   trail->SetSharedMaterial(trailMat);
@@ -37,7 +38,7 @@ GameObject* Character(GameObject* parent, const std::string& name, const tw::Mat
   trail->endWidth = 0.05f;
   trail->minVertexDistance = 0.15f;
   trail->endColor = {1, 1, 1, 0};
-  GameObject* dust = Obj("dust_fx", mesh, {0, -0.45f, -0.2f});
+  GameObject* dust = Obj("dust_fx", mesh, {0, -0.62f, -0.3f});
   auto* ps = dust->AddComponent<tw::ParticleSystem>();
   ps->SetSharedMaterial(a.dust);
   ps->rateOverTime = 18;
@@ -51,10 +52,11 @@ GameObject* Character(GameObject* parent, const std::string& name, const tw::Mat
   ps->colorOverLifetimeStart = {1, 1, 1, 0.7f};
   ps->colorOverLifetimeEnd = {1, 1, 1, 0};
   dust->SetActive(false);
-  GameObject* body = MeshObj("Body", mesh, a.sphere, bodyMat, {0, -0.04f, 0}, Quaternion::identity(), {0.66f, 0.62f, 0.66f});
+  GameObject* body = MeshObj("Body", mesh, a.sphere, bodyMat, {0, -0.06f, 0}, Quaternion::identity(), {0.95f, 0.9f, 0.95f});
   MeshObj("EyeL", body, a.lowSphere, a.eyes, {-0.16f, 0.12f, 0.42f}, Quaternion::identity(), {0.16f, 0.22f, 0.1f});
   MeshObj("EyeR", body, a.lowSphere, a.eyes, {0.16f, 0.12f, 0.42f}, Quaternion::identity(), {0.16f, 0.22f, 0.1f});
-  MeshObj("Stencil_TrailMask", ch, a.disc, a.startRing, {0, -0.53f, 0}, Quaternion::Euler(90, 0, 0), {1.6f, 1.6f, 1});
+  MeshObj("Shadow", ch, a.disc, a.shadow, {0, -0.7f, 0}, Quaternion::Euler(90, 0, 0), {1.5f, 1.5f, 1});
+  MeshObj("Stencil_TrailMask", ch, a.disc, a.startRing, {0, -0.71f, 0}, Quaternion::Euler(90, 0, 0), {2.2f, 2.2f, 1});
   return ch;
 }
 
@@ -66,10 +68,10 @@ void BuildPlayer(GameManager& gm) {
   GameObject* sun = Obj("Directional Light", nullptr, {0, 20, 0}, Quaternion::Euler(52, -28, 0));
   auto* light = sun->AddComponent<tw::Light>();
   light->color = {1, 0.97f, 0.92f, 1};
-  light->intensity = 0.85f;
-  tw::RenderSettings::SetAmbientLight({0.6f, 0.6f, 0.66f, 1});
+  light->intensity = 0.7f;
+  tw::RenderSettings::SetAmbientLight({0.5f, 0.5f, 0.56f, 1});
 
-  GameObject* pivot = Obj("PlayerPivot", nullptr, {0, 0.55f, -2.5f});
+  GameObject* pivot = Obj("PlayerPivot", nullptr, {0, 0.72f, -2.5f});
   GameObject* body = Obj("jumpBody", pivot);
   gm.PlayerPivot = pivot;
   gm.Char1 = Obj("Char1", body);
@@ -86,21 +88,23 @@ void BuildPlayer(GameManager& gm) {
   gm.cm_2 = a.cm2;
   gm.cm_Rainbow = a.cmRainbow;
 
-  // Camera rig. The camera's offset under the rig is chosen so that at the rig's running
-  // angle (the second camera rotation) it looks down the road from above and behind; at the
-  // first angle, before the first touch, the same offset shows the pair from the side.
-  GameObject* rig = Obj("mCam", nullptr, {0, 0.55f, 0});
+  // Camera rig. The rig only turns about the vertical axis (the scene's camera rotations):
+  // before the first touch it shows the pair from behind and to the side, then swings in
+  // behind them. The camera's offset under the rig is the running view: from above and
+  // behind, looking down the road.
+  gm.CameraRotations = "-10,0;0,0;0,0;0,0";
+  GameObject* rig = Obj("mCam", nullptr, {0, 0.72f, 0});
   GameObject* camObj = Obj("Main Camera", rig);
   camObj->tag = "MainCamera";
   auto* cam = camObj->AddComponent<tw::Camera>();
-  cam->fieldOfView = 66;
+  cam->fieldOfView = 72;
   cam->nearClipPlane = 0.5f;
   cam->farClipPlane = 900;
   cam->clearFlags = tw::CameraClearFlags::SolidColor;
   const std::vector<Vector3> angles = ParseCameraRotations(gm.CameraRotations);
   const Quaternion running = Quaternion::Euler(angles.size() > 1 ? angles[1] : Vector3{});
-  const Vector3 offset{0, 16.5f, -12.5f};
-  const Vector3 target{0, 0, 7};
+  const Vector3 offset{0, 18, -15};
+  const Vector3 target{0, 0, 6};
   camObj->transform()->SetLocalPosition(Quaternion::Inverse(running) * offset);
   camObj->transform()->SetLocalRotation(Quaternion::Inverse(running) * Quaternion::LookRotation(target - offset));
   gm.mCam = rig;
@@ -114,8 +118,8 @@ void BuildPlayer(GameManager& gm) {
   Obj("OFF_split", l1, {0, 0, 69});
   Obj("OFF_split2", l1, {0, 0, 78});
   GameObject* l2 = Obj("2", tuts);
-  Obj("OFF_gap", l2, {0, 0, 27});
   Obj("ON_centre", l2, {0, 0, 51});
+  Obj("ON_centre2", l2, {0, 0, 61});
   gm.IntroTuts = tuts;
 }
 

@@ -252,7 +252,7 @@ GameObject* RewardField(GameObject* holder) {
         }
       mb.Quad(local({side * width * 0.5f, 0, 0}), local({side * width * 0.5f, 0, total}),
               local({side * width * 0.5f, -1.6f, total}), local({side * width * 0.5f, -1.6f, 0}),
-              local({static_cast<float>(side), 0, 0}), {0.62f, 0.6f, 0.66f, 1});
+              local({static_cast<float>(side), 0, 0}), {0.95f, 0.76f, 0.7f, 1});
     }
     GameObject* ground = MeshObj("reward_field", root, mb.Make("RewardGround"), A().roadTemplate);
     ground->AddComponent<MeshCombine>();
@@ -329,14 +329,27 @@ GameObject* FinishEffect(GameObject* holder) {
 
 GameObject* EnvirPanel(GameObject* holder, const std::string& name, int variant) {
   // 50 x 50 at scale 1; placed at scale 4 so one panel covers 200 x 200 of the valley far below.
+  // Terrain and rock spires take the level's environment colour and fade into its fog; clouds
+  // off to the sides take the sky border colour.
   GameObject* root = Obj(name, holder, {}, Quaternion::identity(), {4, 4, 4});
   MeshObj("terrain", root, A().envirPanelMesh, A().envir);
   const float spots[][3] = {{-18, -14, 9}, {17, 6, 12}, {-9, 19, 7}, {21, -20, 6}, {-22, 2, 10}, {6, -22, 8}};
   for (int i = 0; i < 6; ++i) {
     if ((i + variant) % 3 == 2) continue;
-    const float h = spots[i][2] * (variant ? 1.2f : 1.0f) + 14;
-    MeshObj("pillar", root, A().envirPillarMesh, A().envirSkyBorder, {spots[i][0], 0, spots[i][1]},
+    const float h = spots[i][2] * (variant ? 1.2f : 1.0f) + 10;
+    MeshObj("spire", root, A().envirPillarMesh, A().envir, {spots[i][0], 0, spots[i][1]},
             Quaternion::Euler(0, 25.0f * i, 0), {2.2f, h, 2.2f});
+  }
+  const float clouds[][4] = {{-24, 30, -8, 1.0f}, {25, 27, 12, 1.3f}, {-26, 25, 18, 0.8f}, {23, 31, -16, 0.9f}};
+  for (int i = 0; i < 4; ++i) {
+    if ((i + variant) % 4 == 3) continue;
+    GameObject* cloud = Obj("cloud", root, {clouds[i][0], clouds[i][1], clouds[i][2]});
+    const float s = clouds[i][3];
+    MeshObj("puff", cloud, A().lowSphere, A().envirSkyBorder, {}, Quaternion::identity(), {9 * s, 3 * s, 6 * s});
+    MeshObj("puff", cloud, A().lowSphere, A().envirSkyBorder, {3 * s, 0.8f * s, 1 * s}, Quaternion::identity(),
+            {6 * s, 3.5f * s, 5 * s});
+    MeshObj("puff", cloud, A().lowSphere, A().envirSkyBorder, {-3.5f * s, 0.4f * s, -1 * s}, Quaternion::identity(),
+            {5 * s, 2.6f * s, 4 * s});
   }
   return root;
 }

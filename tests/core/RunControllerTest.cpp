@@ -1,0 +1,362 @@
+// The run controller: creation with saved progress, the level reset and its events, the end of
+// an attempt, the continue, the restart and the next level, and the level build's road surface.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ads/AdsDisplay.h"
+#include "carving/ClipTargetRegistry.h"
+#include "carving/IClip.h"
+#include "carving/MeshCombine.h"
+#include "carving/RuntimeCircleClipper.h"
+#include "core/GameManager.h"
+#include "core/LevelKit.h"
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/services/Services.h"
+#include "platform/services/TestEventAnalytics.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "screens/UI_Objs.h"
+#include "tracks/Trevalon_Object.h"
+
+using levelkit::Child;
+using levelkit::Kit;
+using tw::GameObject;
+using tw::Vector3;
+
+namespace {
+
+const std::string kLevelKey = tw::Application::ProductName() + "_Level";
+
+/// The kit with the scene objects a run needs: the player hierarchy, the camera rig, a screen
+/// template, a surface and brush template, and road meshes that merge.
+struct RunKit : Kit {
+  explicit RunKit(const std::string& layout = "r1/r1;c5/r1f") {
+    gm->SpawnTxt = "Level#" + layout;
+    GameObject* pivot = tw::GameObject::Create("PlayerPivot");
+    pivot->transform()->SetPosition({0, 0.55f, -2.5f});
+    GameObject* body = Child(pivot, "jumpBody");
+    gm->PlayerPivot = pivot;
+    gm->Char1 = Child(body, "Char1");
+    gm->Char2 = Child(body, "Char2");
+    for (int i = 1; i <= 2; ++i) {
+      GameObject* m = Child(body, "Char" + std::to_string(i) + "M");
+      GameObject* mesh = Child(m, "Mesh");
+      Child(Child(mesh, "Shell"), "Whole");
+      Child(mesh, "Paint");
+      Child(m, "Stencil_TrailMask");
+      (i == 1 ? gm->Char1M : gm->Char2M) = m;
+    }
+    GameObject* rig = tw::GameObject::Create("mCam");
+    GameObject* cam = Child(rig, "Main Camera", {0, 10, -10});
+    cam->tag = "MainCamera";
+    cam->AddComponent<tw::Camera>();
+    gm->mCam = rig;
+    gm->Canvas = tw::GameObject::Create("Canvas");
+    gm->UI_gOver = Child(holder, "UI_gOver");
+    gm->UI_gOver->AddComponent<UI_Objs>();
+    GameObject* surface = Child(holder, "SurfaceTemplate");
+    auto* trevalon = surface->AddComponent<Trevalon_Object>();
+    trevalon->tvl_trackParamsCPUbased = std::make_shared<TrackParams_CPUbased>();
+    trevalon->tvl_trackParamsGPUbased = std::make_shared<TrackParams_GPUbased>();
+    gm->rTrevalon = trevalon;
+    gm->rClip = Child(holder, "Brush")->AddComponent<RuntimeCircleClipper>();
+    gm->DigSurface_Mat = tw::Material::Create("Trailweave/Lit", "Dig");
+    for (int i = 0; i < 3; ++i) {
+      auto m = tw::Material::Create("Trailweave/Lit", "bg");
+      m->SetColor("_Tint", tw::Color(0.1f * i, 0, 0, 1));
+      gm->bg_Colors.push_back(m);
+      gm->envirSkyB_Colors.push_back(m);
+      gm->envir_Colors.push_back(m);
+    }
+    gm->pEnvir_Pannels.emplace_back(Child(holder, "envir"));
+    // Ground of road "1": a 10 x 10 plane from z 0 to 10 at height 0, facing up.
+    GameObject* ground = gm->pBG_Pannels[0]->transform()->Find("1")->gameObject();
+    ground->AddComponent<tw::MeshFilter>()->SetSharedMesh(tw::MeshPrimitives::Plane(10, 10, 2, 2));
+    ground->AddComponent<tw::MeshRenderer>();
+    ground->AddComponent<MeshCombine>();
+    ground->transform()->SetLocalPosition({0, 0, 5});  // its z-scale still gives the length
+  }
+};
+
+class RunControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("tw_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    tw::PlayerPrefs::UseFolder(dir.string());
+    analytics = &tw::Services::InstallTestDoubles().analytics;
+    Ads::AdsDisplay::LvlRedo_Count = 0;
+    Ads::AdsDisplay::DeleteSave = -1;
+    ClipTargetRegistry::Instance().ClearTargets();
+  }
+  void TearDown() override {
+    ClipTargetRegistry::Instance().ClearTargets();
+    tw::PlayerPrefs::Close();
+    tw::PlayerPrefs::UseFolder("");
+    tw::Services::Reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::filesystem::path dir;
+  tw::TestEventAnalytics* analytics = nullptr;
+};
+
+TEST_F(RunControllerTest, StartResetsTheLevelAndReportsItsStart) {
+  tw::Engine engine;
+  RunKit kit;
+  tw::LogCapture log;
+  engine.Frame(1.0 / 30);
+  GameManager& gm = *kit.gm;
+  EXPECT_EQ(GameManager::instance.get(), &gm);
+  EXPECT_EQ(gm.Moving, -1);
+  EXPECT_EQ(gm.GameOver, 0);
+  EXPECT_EQ(gm.IntroAnim, -1);
+  EXPECT_EQ(gm.pieceCounter, 0);
+  EXPECT_FLOAT_EQ(gm.finRoadDist, 10);
+  EXPECT_FLOAT_EQ(gm.finDist, 20);
+  EXPECT_FLOAT_EQ(gm.MoveSpeed, 0.16f);  // the level's starting speed, within its limits
+  EXPECT_EQ(gm.camRotations.size(), 4u);
+  EXPECT_TRUE(log.Has("LvlRes"));
+  EXPECT_TRUE(log.Has("UI_Intro"));
+  EXPECT_TRUE(log.Has("level_start |LevelNumber 1 |Times 0"));
+  auto starts = analytics->EventsNamed("level_start");
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].params.Keys(),
+            (std::vector<std::string>{"level_number", "level_name", "level_count", "level_diff", "level_random"}));
+  EXPECT_EQ(starts[0].params.Get("level_name"), "Level 1");
+  ASSERT_TRUE(gm.UI_canvas);
+  EXPECT_EQ(gm.UI_canvas->transform()->Parent(), gm.Canvas->transform());
+}
+
+TEST_F(RunControllerTest, AnEndedAttemptIsHandledOnce) {
+  tw::Engine engine;
+  RunKit kit;
+  engine.Frame(1.0 / 30);
+  GameManager& gm = *kit.gm;
+  analytics->Clear();
+
+  gm.GameOver = 2;
+  engine.Frame(1.0 / 30);
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(gm.GameOver, 20);
+  EXPECT_EQ(gm.Moving, -2);
+  EXPECT_EQ(Ads::AdsDisplay::LvlRedo_Count, 1);
+  auto finishes = analytics->EventsNamed("level_finish");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0].params.Keys().size(), 8u);
+  EXPECT_EQ(finishes[0].params.Get("result"), "lose");
+  EXPECT_EQ(finishes[0].params.Get("time"), "1");
+  EXPECT_EQ(finishes[0].params.Get("progress"), "0");  // z below 0 counts as no progress
+  EXPECT_EQ(tw::Engine::Current().GetWorld().FindActive("UI_gOver(Clone)") != nullptr, true);
+
+  analytics->Clear();
+  gm.GameOver = 1;
+  tw::LogCapture log;
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(Ads::AdsDisplay::LvlRedo_Count, 0);
+  finishes = analytics->EventsNamed("level_finish");
+  ASSERT_EQ(finishes.size(), 1u);
+  EXPECT_EQ(finishes[0].params.Get("result"), "win");
+  EXPECT_EQ(finishes[0].params.Get("time"), "0");
+  EXPECT_EQ(finishes[0].params.Get("progress"), "100");
+  EXPECT_TRUE(log.HasPart("level_finish win |LevelNumber 1 |Times 0 |Progress 0"));
+}
+
+TEST_F(RunControllerTest, ContinuePutsThePairBackNearTheFailure) {
+  tw::Engine engine;
+  GameObject* adsObj = tw::GameObject::Create("Ads");
+  auto* ads = adsObj->AddComponent<Ads::AdsDisplay>();
+  RunKit kit;
+  engine.Frame(1.0 / 30);
+  GameManager& gm = *kit.gm;
+  gm.GameOver = 20;
+  gm.Moving = -2;
+  gm.IntroAnim = 10;
+  gm.lastGroundPos = {1, 0.55f, 14};
+  tw::LogCapture log;
+  gm.LvlContinue();
+  EXPECT_TRUE(log.Has("LvlContinue"));
+  EXPECT_EQ(gm.GameOver, 0);
+  EXPECT_EQ(gm.Moving, -1);
+  EXPECT_EQ(gm.IntroAnim, 10);
+  EXPECT_FLOAT_EQ(gm.shieldTimer, 2);
+  EXPECT_FLOAT_EQ(ads->rewardCount, 1);
+  EXPECT_TRUE(gm.PlayerPivot->transform()->Position() == Vector3(1, 0.55f, 9));
+  gm.LvlReset();
+  EXPECT_FLOAT_EQ(ads->rewardCount, 0);
+  tw::Destroy(adsObj);
+}
+
+TEST_F(RunControllerTest, SavedProgressDeleteSaveAndForceLevel) {
+  tw::Engine engine;
+  tw::PlayerPrefs::SetInt(kLevelKey, 5);
+  tw::PlayerPrefs::SetInt(tw::Application::ProductName() + "_Coins", 42);
+  auto make = [](bool deleteSave, int force) {
+    Kit kit;
+    kit.controllerObject->SetActive(false);
+    kit.gm->SaveLoad = true;
+    kit.gm->DeleteSave = deleteSave;
+    kit.gm->ForceLevel = force;
+    kit.gm->Level = 1;
+    kit.gm->Awake();
+    return std::pair{kit.gm->Level, kit.gm->CoinsTotal};
+  };
+  EXPECT_EQ(make(false, -1), (std::pair{5, 42}));
+  EXPECT_EQ(make(false, 3), (std::pair{3, 42}));  // a forced level wins over the saved one
+  EXPECT_EQ(make(false, 0).first, 0);
+  // The saved level is deleted once per process only.
+  EXPECT_EQ(make(true, -1).first, 1);
+  EXPECT_FALSE(tw::PlayerPrefs::HasKey(kLevelKey));
+  EXPECT_EQ(Ads::AdsDisplay::DeleteSave, 1);
+  tw::PlayerPrefs::SetInt(kLevelKey, 7);
+  EXPECT_EQ(make(true, -1).first, 7);
+}
+
+TEST_F(RunControllerTest, ASavedLevelOutOfRangeIsClamped) {
+  tw::Engine engine;
+  const std::pair<int, int> cases[] = {{INT_MAX, GameManager::kMaxSavedLevel}, {-4, 1}, {0, 1}, {12, 12}};
+  for (auto [saved, expected] : cases) {
+    tw::PlayerPrefs::SetInt(kLevelKey, saved);
+    Kit kit;
+    kit.controllerObject->SetActive(false);
+    kit.gm->SaveLoad = true;
+    tw::LogCapture log;
+    kit.gm->Awake();
+    EXPECT_EQ(kit.gm->Level, expected) << saved;
+    EXPECT_EQ(log.Count(tw::LogLevel::Warning), saved == expected ? 0 : 1) << saved;
+  }
+}
+
+class FakeTrunk final : public tw::Component, public IClipTarget {
+  TW_COMPONENT(FakeTrunk)
+ public:
+  int clips = 0;
+  void ExecuteClip(IClip&, ClipMode) override { ++clips; }
+  void ExecuteClip_Force(IClip&, ClipMode) override { ++clips; }
+};
+
+TEST_F(RunControllerTest, ResetAndRestartLetGoOfTheOldLevelsCarving) {
+  tw::Engine engine;
+  std::unique_ptr<RunKit> kit;
+  engine.RegisterScene("Run", [&] { kit = std::make_unique<RunKit>(); });
+  engine.LoadSceneNow("Run");
+  engine.Frame(1.0 / 30);
+  GameManager& gm = *kit->gm;
+  GameObject* oldRoot = gm.BG_Parent.get();
+  auto* trunk = Child(oldRoot, "trunk")->AddComponent<FakeTrunk>();
+  ClipTargetRegistry::Instance().RegisterTarget(trunk);
+
+  gm.LvlReset();
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 0u);
+  EXPECT_FALSE(oldRoot->IsDestroyed());  // still there until the end of the frame, switched off
+  EXPECT_FALSE(oldRoot->ActiveSelf());
+  EXPECT_NE(gm.BG_Parent.get(), oldRoot);
+  engine.Frame(1.0 / 30);
+  EXPECT_TRUE(oldRoot->IsDestroyed());
+
+  auto* trunk2 = Child(gm.BG_Parent.get(), "trunk")->AddComponent<FakeTrunk>();
+  ClipTargetRegistry::Instance().RegisterTarget(trunk2);
+  gm.LevelRestart();
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 0u);
+}
+
+TEST_F(RunControllerTest, TheMergedRoadLeavesOutGapsAndCarriesTheCollider) {
+  tw::Engine engine;
+  RunKit kit("r1/g1/r1");
+  engine.Frame(1.0 / 30);
+  GameManager& gm = *kit.gm;
+  GameObject* root = gm.BG_Parent.get();
+  auto* filter = root->GetComponent<tw::MeshFilter>();
+  ASSERT_NE(filter, nullptr);
+  const int planeVertices = tw::MeshPrimitives::Plane(10, 10, 2, 2)->VertexCount();
+  EXPECT_EQ(filter->sharedMesh()->VertexCount(), 2 * planeVertices);  // the gap's ground is left out
+  EXPECT_EQ(root->GetComponent<tw::MeshRenderer>()->sharedMaterial(), gm.DigSurface_Mat);
+  auto* surface = root->GetComponent<Trevalon_Object>();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_FALSE(surface->tvl_UseGPUbasedType);
+  EXPECT_EQ(surface->tvl_trackParamsCPUbased, gm.rTrevalon->tvl_trackParamsCPUbased);
+  EXPECT_EQ(surface->tvl_trackParamsCPUbased->storedVertices.size(), static_cast<size_t>(2 * planeVertices));
+  EXPECT_EQ(RuntimeCircleClipper::instance.get(), root->GetComponent<RuntimeCircleClipper>());
+
+  struct RayCase {
+    float z;
+    bool hits;
+  } rays[] = {{-5, true}, {5, false}, {15, true}};
+  for (const auto& r : rays) {
+    tw::RaycastHit hit;
+    const bool got = tw::Physics::Raycast({1, 5, r.z}, Vector3::down(), hit, 20.0f);
+    EXPECT_EQ(got, r.hits) << r.z;
+    if (got) EXPECT_NEAR(hit.point.y, -0.35f, 1e-4f) << r.z;
+  }
+}
+
+TEST_F(RunControllerTest, NestedRoadPartsAreMergedWithoutEmptyEntries) {
+  tw::Engine engine;
+  RunKit kit("r1/r1f");
+  GameObject* ground = kit.gm->pBG_Pannels[0]->transform()->Find("1")->gameObject();
+  GameObject* kerb = Child(ground, "kerb", {4, 0, 0});
+  kerb->AddComponent<tw::MeshFilter>()->SetSharedMesh(tw::MeshPrimitives::Cube());
+  kerb->AddComponent<tw::MeshRenderer>();
+  kerb->AddComponent<MeshCombine>();
+  engine.Frame(1.0 / 30);
+  const int planeVertices = tw::MeshPrimitives::Plane(10, 10, 2, 2)->VertexCount();
+  const int cubeVertices = tw::MeshPrimitives::Cube()->VertexCount();
+  EXPECT_EQ(kit.gm->BG_Parent->GetComponent<tw::MeshFilter>()->sharedMesh()->VertexCount(),
+            2 * (planeVertices + cubeVertices));
+}
+
+TEST_F(RunControllerTest, ColoursAndEnvironmentPanelsStayInRange) {
+  tw::Engine engine;
+  {
+    RunKit kit;
+    kit.gm->Level = -4;  // a negative remainder shows colour 0
+    kit.gm->pEnvir_Pannels.emplace_back(Child(kit.holder, "envir2"));
+    engine.Frame(1.0 / 30);
+    EXPECT_TRUE(tw::Camera::Main()->backgroundColor == kit.gm->bg_Colors[0]->GetColor("_Tint"));
+    ASSERT_EQ(kit.gm->envPanels.size(), 3u);
+    EXPECT_EQ(kit.gm->envPanels[0]->name, "envir2(Clone)");  // a fresh level starts at template 1
+    EXPECT_EQ(kit.gm->envPanels[1]->name, "envir(Clone)");
+    EXPECT_FLOAT_EQ(kit.gm->envPanels[0]->transform()->Position().y, -175.2f);
+    EXPECT_FLOAT_EQ(kit.gm->envPanels[1]->transform()->Position().z, -15 + 50);
+    tw::DestroyImmediate(kit.controllerObject);
+  }
+  {
+    RunKit kit;
+    kit.gm->bg_Colors.clear();
+    kit.gm->envir_Colors.clear();
+    kit.gm->pEnvir_Pannels.clear();
+    tw::LogCapture log;
+    engine.Frame(1.0 / 30);
+    EXPECT_TRUE(log.HasPart("bg_Colors is empty"));
+    EXPECT_TRUE(log.HasPart("pEnvir_Pannels is empty"));
+    EXPECT_TRUE(kit.gm->envPanels.empty());
+    kit.gm->ApplyLevelColors(2);  // the debug colour step with empty lists
+    EXPECT_TRUE(log.HasPart("envir_Colors is empty"));
+  }
+}
+
+TEST_F(RunControllerTest, FarPastTheFinishTheNextLevelLoads) {
+  tw::Engine engine;
+  std::unique_ptr<RunKit> kit;
+  engine.RegisterScene("Run", [&] { kit = std::make_unique<RunKit>(); });
+  engine.LoadSceneNow("Run");
+  engine.Frame(1.0 / 30);
+  GameManager* first = kit->gm;
+  const uint64_t firstId = first->InstanceId();
+  first->PlayerPivot->transform()->SetPosition({0, 0.55f, first->finDist + 320});
+  engine.Frame(1.0 / 30);  // asks for the reload, which happens at the end of this frame
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_NE(GameManager::instance->InstanceId(), firstId);
+}
+
+}  // namespace
