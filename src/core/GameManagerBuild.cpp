@@ -152,18 +152,28 @@ void GameManager::CombineRoad() {
       root->AddComponent<tw::MeshRenderer>();
     }
     auto merged = std::make_shared<tw::Mesh>("RoadSurface");
-    tw::CombineMeshes(*merged, entries, true, true);
     filter->SetMesh(merged);
     if (auto* renderer = root->GetComponent<tw::MeshRenderer>()) renderer->SetSharedMaterial(DigSurface_Mat);
 
+    // The surface is added while the level root's mesh is still empty: its creation builds a
+    // collider from that empty mesh, and the one collider of the merged road is built once,
+    // below, with its offset (building the big collider twice was the slowest part of a build).
+    Trevalon_Object* surface = nullptr;
     if (Trevalon_Object* tmpl = rTrevalon.get()) {
       // The previous level's surface may still be alive until the end of the frame: it lets
       // go of the shared records before they are refilled for this level.
       Trevalon_Object::DetachRecordsFromOthers(tmpl->tvl_trackParamsCPUbased, tmpl);
-      auto* surface = root->AddComponent<Trevalon_Object>();
+      surface = root->AddComponent<Trevalon_Object>();
       surface->tvl_UseGPUbasedType = false;
       surface->tvl_trackParamsCPUbased = tmpl->tvl_trackParamsCPUbased;
       surface->tvl_trackParamsGPUbased = tmpl->tvl_trackParamsGPUbased;
+    } else {
+      Log::Error("Road surface: no template surface (rTrevalon); the road has no collider");
+    }
+
+    tw::CombineMeshes(*merged, entries, true, true);
+
+    if (surface) {
       if (auto& cpu = surface->tvl_trackParamsCPUbased) {
         std::lock_guard<std::mutex> lock(cpu->lock);
         cpu->meshF = filter;
@@ -174,8 +184,6 @@ void GameManager::CombineRoad() {
       surface->tvl_Collider_ColliderOffset = {0, -0.35f, 0};
       surface->f_UpdateMeshCollider();
       surface->SetEnabled(true);
-    } else {
-      Log::Error("Road surface: no template surface (rTrevalon); the road has no collider");
     }
   }
 

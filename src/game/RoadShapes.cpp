@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kLength = 10;
 constexpr float kDepth = 1.6f;
-constexpr int kRows = 14;
+constexpr int kRows = 8;
 
 RoadProfile ProfileOfWidth(char w) {
   switch (w) {
@@ -58,9 +58,14 @@ RoadShape RoadShapeFor(const std::string& roadName) {
 }
 
 RoadProfile ProfileAt(const RoadShape& shape, float u) {
-  const float k = Smooth(tw::Mathf::Clamp01(u));
-  return {tw::Mathf::LerpUnclamped(shape.from.outer, shape.to.outer, k),
-          tw::Mathf::LerpUnclamped(shape.from.inner, shape.to.inner, k)};
+  // Ground is added in the first half of a piece and taken away in the second, so a change
+  // of width always passes through a stretch where both the old and the new ground exist.
+  u = tw::Mathf::Clamp01(u);
+  const float early = Smooth(tw::Mathf::Clamp01(u * 2)), late = Smooth(tw::Mathf::Clamp01(u * 2 - 1));
+  const bool outerGrows = shape.to.outer > shape.from.outer;
+  const bool innerGrows = shape.to.inner < shape.from.inner;  // ground added toward the middle
+  return {tw::Mathf::LerpUnclamped(shape.from.outer, shape.to.outer, outerGrows ? early : late),
+          tw::Mathf::LerpUnclamped(shape.from.inner, shape.to.inner, innerGrows ? early : late)};
 }
 
 bool HasGround(const RoadShape& shape, float x, float u) {
@@ -73,7 +78,7 @@ bool HasGround(const RoadShape& shape, float x, float u) {
 tw::MeshPtr BuildRoadMesh(const RoadShape& shape) {
   MeshBuilder mb;
   const float widest = std::max(shape.from.outer - shape.from.inner, shape.to.outer - shape.to.inner);
-  const int cols = std::max(3, static_cast<int>(std::ceil(widest / 0.6f)));
+  const int cols = std::max(3, static_cast<int>(std::ceil(widest / 1.2f)));
   // The road's sides: warm layers under the light top.
   const Color wall{0.95f, 0.76f, 0.7f, 1};
   const Color wallLow{0.82f, 0.58f, 0.6f, 1};

@@ -236,19 +236,19 @@ GameObject* RewardField(GameObject* holder) {
   const float total = pieceLen * std::size(bonuses) + 10;
   {  // Ground (merged into the dig surface).
     MeshBuilder mb;
-    const int rows = static_cast<int>(total / 2);
+    const int rows = static_cast<int>(total / 10);
     for (int side = -1; side <= 1; side += 2) {
       std::vector<uint32_t> idx;
       for (int r = 0; r <= rows; ++r)
-        for (int c = 0; c <= 6; ++c) {
-          const float x = side * width * 0.5f * c / 6.0f, z = total * r / rows;
+        for (int c = 0; c <= 3; ++c) {
+          const float x = side * width * 0.5f * c / 3.0f, z = total * r / rows;
           idx.push_back(mb.Add(local({x, 0, z}), {0, 1, 0}, {x / 10, z / 10}));
         }
       for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 6; ++c) {
-          uint32_t k = idx[static_cast<size_t>(r * 7 + c)];
-          mb.Tri(k, k + 7, k + 8, {0, 1, 0});
-          mb.Tri(k, k + 8, k + 1, {0, 1, 0});
+        for (int c = 0; c < 3; ++c) {
+          uint32_t k = idx[static_cast<size_t>(r * 4 + c)];
+          mb.Tri(k, k + 4, k + 5, {0, 1, 0});
+          mb.Tri(k, k + 5, k + 1, {0, 1, 0});
         }
       mb.Quad(local({side * width * 0.5f, 0, 0}), local({side * width * 0.5f, 0, total}),
               local({side * width * 0.5f, -1.6f, total}), local({side * width * 0.5f, -1.6f, 0}),

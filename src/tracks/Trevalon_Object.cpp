@@ -36,11 +36,13 @@ void Trevalon_Object::f_UpdateMeshCollider() {
   else
     source = std::make_shared<tw::Mesh>();
 
+  // The collider lets go of its old shape and takes the source mesh moved by the offset. The
+  // shape is built once, from the moved copy (building it from the source first, only to
+  // replace it at once, would double the cost of every rebuild).
   collider->SetSharedMesh(nullptr);
-  collider->SetSharedMesh(source);
-  if (!collider->SharedMesh()) return;
+  if (!source) return;
 
-  auto copy = std::make_shared<tw::Mesh>(*collider->SharedMesh());
+  auto copy = std::make_shared<tw::Mesh>(*source);
   std::vector<tw::Vector3> vertices = copy->Vertices();
   for (auto& v : vertices) v += tvl_Collider_ColliderOffset;
   copy->SetVertices(std::move(vertices));

@@ -300,6 +300,30 @@ TEST_F(RunControllerTest, TheMergedRoadLeavesOutGapsAndCarriesTheCollider) {
   }
 }
 
+TEST_F(RunControllerTest, TheOldSurfaceLetsGoOfTheSharedRecordsBeforeTheyAreRefilled) {
+  tw::Engine engine;
+  RunKit kit("r1/r1/r1f");
+  engine.Frame(1.0 / 30);
+  GameManager& gm = *kit.gm;
+  auto* oldSurface = gm.BG_Parent->GetComponent<Trevalon_Object>();
+  ASSERT_NE(oldSurface, nullptr);
+  auto shared = gm.rTrevalon->tvl_trackParamsCPUbased;
+  EXPECT_EQ(oldSurface->tvl_trackParamsCPUbased, shared);
+
+  gm.SpawnTxt = std::string("Level#r1/r1f");  // a shorter road: the records get fewer vertices
+  gm.LvlReset();
+  // The old surface lives on until the end of the frame, but no longer uses the records.
+  EXPECT_FALSE(oldSurface->IsDestroyed());
+  EXPECT_EQ(oldSurface->tvl_trackParamsCPUbased, nullptr);
+  EXPECT_FALSE(oldSurface->Enabled());
+  auto* newSurface = gm.BG_Parent->GetComponent<Trevalon_Object>();
+  EXPECT_EQ(newSurface->tvl_trackParamsCPUbased, shared);
+  EXPECT_EQ(shared->storedVertices.size(),
+            static_cast<size_t>(gm.BG_Parent->GetComponent<tw::MeshFilter>()->sharedMesh()->VertexCount()));
+  EXPECT_EQ(shared->meshF.get(), gm.BG_Parent->GetComponent<tw::MeshFilter>());
+  engine.Frame(1.0 / 30);
+}
+
 TEST_F(RunControllerTest, NestedRoadPartsAreMergedWithoutEmptyEntries) {
   tw::Engine engine;
   RunKit kit("r1/r1f");

@@ -30,18 +30,23 @@ class SdlWindowBackend final : public WindowBackend {
     // Headless runs draw into an offscreen EGL surface unless the caller chose a driver.
     if (headless_ && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // SDL video stays up for the rest of the process: the GL driver then stays loaded between
+    // windows (tests open many) and its lifetime allocations stay attributable at exit.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("cannot start SDL video: ") + SDL_GetError();
       return false;
     }
-    sdlStarted_ = true;
+    // Destroying the last GL window would unload the GL library; one extra load keeps the driver
+    // in memory for the process, so a later window does not load it again.
+    static bool glLibraryKept = false;
+    if (!glLibraryKept && SDL_GL_LoadLibrary(nullptr) == 0) glLibraryKept = true;
     int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (headless_) flags |= SDL_WINDOW_HIDDEN;
     bool es = false;
     if (!MakeWindow(w, h, flags, false)) {
       // Some drivers give only OpenGL ES: the shaders are written for its feature set too.
-      Close(false);
+      Close();
       if (!MakeWindow(w, h, flags, true)) {
         error = std::string("cannot create a GL 3.3 or GLES 3.0 context: ") + SDL_GetError();
         return false;
@@ -143,7 +148,7 @@ class SdlWindowBackend final : public WindowBackend {
     Screen::SetSize(metrics_.drawableWidth, metrics_.drawableHeight);
   }
 
-  void Close(bool quitSdl = true) {
+  void Close() {
     if (render_) {
       if (engine_) engine_->RemoveSystem(render_.get());
       render_.reset();  // frees GL objects while the context still exists
@@ -157,14 +162,9 @@ class SdlWindowBackend final : public WindowBackend {
       SDL_DestroyWindow(window_);
       window_ = nullptr;
     }
-    if (quitSdl && sdlStarted_) {
-      SDL_Quit();
-      sdlStarted_ = false;
-    }
   }
 
   bool headless_ = false;
-  bool sdlStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   SdlWindowMetrics metrics_;

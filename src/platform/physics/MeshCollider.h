@@ -23,11 +23,16 @@ class MeshCollider final : public Collider {
   void SetSharedMesh(MeshPtr mesh);
   bool Convex() const { return convex_; }
   void SetConvex(bool on);
+  /// Mesh preparation flags of the scene set-up, kept and read back; Bullet's trees need none,
+  /// so they change nothing.
+  int CookingOptions() const { return cookingOptions_; }
+  void SetCookingOptions(int flags) { cookingOptions_ = flags; }
   ShapeKind Kind() const override { return ShapeKind::Mesh; }
 
  private:
   MeshPtr mesh_;
   bool convex_ = false;
+  int cookingOptions_ = 0;
 };
 
 }  // namespace tw

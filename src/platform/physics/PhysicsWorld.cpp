@@ -266,18 +266,30 @@ struct PhysicsWorld::Impl {
     Collider* c = e.collider;
     Transform* t = c->transform();
     Vector3 s = t->LossyScale();
+    Vector3 position = t->Position();
+    Quaternion rotation = t->Rotation();
+    if (!Finite(position) || !Finite(s) || !std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
+      if (!e.badPlacement)
+        Log::Warning("Physics: the placement of '" + c->gameObject()->name +
+                     "' is not a number; its collider is left out until it is placed again");
+      e.badPlacement = true;
+      LeaveBroadphase(e);
+      if (e.body && e.role == ColliderRole::Part) e.body->partsDirty = true;
+      return;
+    }
+    e.badPlacement = false;
     s = {ClampScale(s.x), ClampScale(s.y), ClampScale(s.z)};
     Vector3 as = Abs(s);
     bool scaleChanged = !SameVector(s, e.scale);
-    e.position = t->Position();
-    e.rotation = t->Rotation();
+    e.position = position;
+    e.rotation = rotation;
     e.scale = s;
     bool rebuild = e.shapeDirty || !e.shape;
     btTransform objectPose;
     switch (c->Kind()) {
       case Collider::ShapeKind::Box: {
         auto* box = static_cast<BoxCollider*>(c);
-        Vector3 half = Vector3::Scale(box->Size(), as) * 0.5f;
+        Vector3 half = Vector3::Scale(Abs(box->Size()), as) * 0.5f;
         half = {Clamp(half.x, kMinScale), Clamp(half.y, kMinScale), Clamp(half.z, kMinScale)};
         rebuild = rebuild || !SameVector(half, e.halfExtents);
         e.halfExtents = half;
@@ -292,7 +304,7 @@ struct PhysicsWorld::Impl {
       }
       case Collider::ShapeKind::Sphere: {
         auto* sphere = static_cast<SphereCollider*>(c);
-        float r = Clamp(sphere->Radius() * std::max({as.x, as.y, as.z}), kMinScale);
+        float r = Clamp(std::fabs(sphere->Radius()) * std::max({as.x, as.y, as.z}), kMinScale);
         rebuild = rebuild || r != e.radius;
         e.radius = r;
         e.center = t->TransformPoint(sphere->Center());
@@ -302,10 +314,10 @@ struct PhysicsWorld::Impl {
       }
       case Collider::ShapeKind::Capsule: {
         auto* cap = static_cast<CapsuleCollider*>(c);
-        int axis = cap->Direction();
+        int axis = std::clamp(cap->Direction(), 0, 2);
         float other = std::max(as[(axis + 1) % 3], as[(axis + 2) % 3]);
-        float r = Clamp(cap->Radius() * other, kMinScale);
-        float halfHeight = std::max(cap->Height() * as[axis] * 0.5f, r);
+        float r = Clamp(std::fabs(cap->Radius()) * other, kMinScale);
+        float halfHeight = std::max(std::fabs(cap->Height()) * as[axis] * 0.5f, r);
         float seg = halfHeight - r;
         Vector3 halfs{r, seg, static_cast<float>(axis)};
         rebuild = rebuild || !SameVector(halfs, e.halfExtents);
@@ -328,6 +340,7 @@ struct PhysicsWorld::Impl {
       case Collider::ShapeKind::Mesh: {
         e.center = e.position;
         e.flipped = s.x * s.y * s.z < 0;
+        e.plain = SameVector(s, Vector3::one()) && SameRotation(e.rotation, Quaternion::identity());
         rebuild = rebuild || scaleChanged;
         if (rebuild) {
           if (!e.mesh) {
@@ -364,6 +377,7 @@ struct PhysicsWorld::Impl {
       world.addCollisionObject(&e.object, 1, -1);
       e.object.forceActivationState(ISLAND_SLEEPING);
       e.inBroadphase = true;
+      if (e.body && e.role == ColliderRole::Part) e.body->partsDirty = true;
     } else {
       world.updateSingleAabb(&e.object);
     }
@@ -473,6 +487,7 @@ struct PhysicsWorld::Impl {
     Vector3 p = t->Position();
     Quaternion q = t->Rotation();
     if (b.havePose && SameVector(p, b.lastPosition) && SameRotation(q, b.lastRotation)) return;
+    if (!Finite(p) || !std::isfinite(q.x + q.y + q.z + q.w)) return;  // keeps its last good pose
     btTransform pose(Bt(q), Bt(p));
     b.rigid->setWorldTransform(pose);
     if (!b.body->IsKinematic() || !b.havePose) b.rigid->setInterpolationWorldTransform(pose);
@@ -495,7 +510,7 @@ struct PhysicsWorld::Impl {
     for (auto& b : bodies) SyncBodyPose(*b);
     for (auto& up : colliders) {
       ColliderEntry& e = *up;
-      const Matrix4x4& m = e.collider->transform()->LocalToWorldMatrix();
+      const Matrix4x4& m = e.transform->LocalToWorldMatrix();
       bool moved = !e.havePose || std::memcmp(m.m, e.lastMatrix.m, sizeof m.m) != 0;
       if (!moved && !e.shapeDirty && !e.meshDirty && !attach) continue;
       BodyEntry* body = FindBody(e);
@@ -584,8 +599,8 @@ struct PhysicsWorld::Impl {
     v = static_cast<float>((d00 * d21 - d01 * d20) / den);
   }
 
-  Vector3 MeshToWorld(const ColliderEntry& e, Vector3 p) const {
-    return e.position + e.rotation * Vector3::Scale(p, e.scale);
+  static Vector3 MeshToWorld(const ColliderEntry& e, Vector3 p) {
+    return e.plain ? e.position + p : e.position + e.rotation * Vector3::Scale(p, e.scale);
   }
 
   /// Nearest front-facing triangle of a mesh collider along the ray.
@@ -719,15 +734,23 @@ struct PhysicsWorld::Impl {
     return false;
   }
 
-  bool SweepMesh(const ColliderEntry& e, Vector3 o, Vector3 d, float r, float tMax, RaycastHit& out) {
+  enum class Sweep { Miss, Hit, Overlap };
+
+  /// Sweeps against a mesh's triangles; one pass through its tree also finds a start overlap.
+  Sweep SweepMesh(const ColliderEntry& e, Vector3 o, Vector3 d, float r, float tMax, RaycastHit& out) {
     const MeshShapeData& m = *e.mesh;
     float best = tMax;
-    bool any = false;
+    bool any = false, overlap = false;
     shapes::SweepResult bestHit;
     int bestTri = -1;
     Vector3 ba, bb, bc;
     auto fn = [&](Vector3 a, Vector3 b, Vector3 c, int index) {
+      if (overlap) return;
       Vector3 wa = MeshToWorld(e, a), wb = MeshToWorld(e, b), wc = MeshToWorld(e, c);
+      if ((shapes::ClosestOnTriangle(o, wa, wb, wc) - o).SqrMagnitude() <= r * r) {
+        overlap = true;
+        return;
+      }
       shapes::SweepResult s;
       if (shapes::SweepSphereTriangle(o, d, r, best, wa, wb, wc, false, s) && (!any || s.t < best)) {
         any = true;
@@ -746,7 +769,8 @@ struct PhysicsWorld::Impl {
     Vector3 lt = Vector3::Scale(inv * (o + d * tMax - e.position), is);
     Vector3 ext{r / std::fabs(e.scale.x), r / std::fabs(e.scale.y), r / std::fabs(e.scale.z)};
     m.bvh->performConvexcast(&visitor, Bt(lo), Bt(lt), Bt(-ext), Bt(ext));
-    if (!any) return false;
+    if (overlap) return Sweep::Overlap;
+    if (!any) return Sweep::Miss;
     float u, v;
     Barycentric(bestHit.contact, ba, bb, bc, u, v);
     out.distance = bestHit.t;
@@ -754,10 +778,14 @@ struct PhysicsWorld::Impl {
     out.normal = bestHit.normal;
     out.triangleIndex = bestTri;
     out.textureCoord = MeshUV(m, bestTri, u, v);
-    return true;
+    return Sweep::Hit;
   }
 
-  bool SweepCollider(const ColliderEntry& e, Vector3 o, Vector3 d, float r, float tMax, RaycastHit& out) {
+  /// A sphere swept along the ray against one collider: where it first meets it, or that it
+  /// overlaps it already at the start.
+  Sweep SweepCollider(const ColliderEntry& e, Vector3 o, Vector3 d, float r, float tMax, RaycastHit& out) {
+    if (e.collider->Kind() == Collider::ShapeKind::Mesh && e.mesh && e.mesh->bvh) return SweepMesh(e, o, d, r, tMax, out);
+    if (SphereOverlaps(e, o, r)) return Sweep::Overlap;
     shapes::SweepResult s;
     bool hit = false;
     switch (e.collider->Kind()) {
@@ -769,14 +797,13 @@ struct PhysicsWorld::Impl {
         hit = shapes::SweepSphereCapsule(o, d, r, tMax, e.segA, e.segB, e.radius, s);
         break;
       case Collider::ShapeKind::Mesh: {
-        if (!e.mesh) return false;
-        if (e.mesh->bvh) return SweepMesh(e, o, d, r, tMax, out);
+        if (!e.mesh) return Sweep::Miss;
         btSphereShape sphere(r);
         btTransform from(btQuaternion::getIdentity(), Bt(o)), to(btQuaternion::getIdentity(), Bt(o + d * tMax));
         btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
         btCollisionWorld::objectQuerySingle(&sphere, from, to, const_cast<btCollisionObject*>(&e.object), e.shape.get(),
                                             e.object.getWorldTransform(), cb, 0);
-        if (!cb.hasHit()) return false;
+        if (!cb.hasHit()) return Sweep::Miss;
         s.t = cb.m_closestHitFraction * tMax;
         s.normal = Tw(cb.m_hitNormalWorld).Normalized();
         s.contact = Tw(cb.m_hitPointWorld);
@@ -784,13 +811,13 @@ struct PhysicsWorld::Impl {
         break;
       }
     }
-    if (!hit) return false;
+    if (!hit) return Sweep::Miss;
     out.distance = s.t;
     out.point = s.contact;
     out.normal = s.normal;
     out.triangleIndex = -1;
     out.textureCoord = {};
-    return true;
+    return Sweep::Hit;
   }
 
   // ---- contacts ---------------------------------------------------------------------------
@@ -916,7 +943,7 @@ struct PhysicsWorld::Impl {
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine), impl_(std::make_unique<Impl>(this)) {}
+PhysicsWorld::PhysicsWorld(Engine& /*engine*/) : impl_(std::make_unique<Impl>(this)) {}
 
 PhysicsWorld::~PhysicsWorld() {
   Impl& w = *impl_;
@@ -962,9 +989,10 @@ void PhysicsWorld::AddCollider(Collider* c) {
   if (Impl::EntryOf(c)) return;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
+  e->transform = c->transform();
   e->world = this;
   e->index = w.colliders.size();
-  e->object.setUserPointer(e.get());
+  e->object.setUserPointer(static_cast<ObjectRef*>(e.get()));
   e->meshDirty = c->Kind() == Collider::ShapeKind::Mesh;
   if (e->meshDirty) w.BuildMesh(*e);
   *c->entry_ = e.get();
@@ -1031,7 +1059,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   b->compound = std::make_unique<btCompoundShape>(true, 4);
   btRigidBody::btRigidBodyConstructionInfo info(rb->Mass(), nullptr, b->compound.get());
   b->rigid = std::make_unique<btRigidBody>(info);
-  b->rigid->setUserPointer(b.get());
+  b->rigid->setUserPointer(static_cast<ObjectRef*>(b.get()));
   b->lastPosition = rb->transform()->Position();
   b->lastRotation = rb->transform()->Rotation();
   b->havePose = true;
@@ -1230,9 +1258,9 @@ bool PhysicsWorld::SphereCastNearest(Vector3 o, float radius, Vector3 d, float m
   RaycastHit record;
   auto fn = [&](const btCollisionObject* obj) {
     const ColliderEntry* e = Impl::Candidate(obj, layerMask, hitTriggers);
-    if (!e || w.SphereOverlaps(*e, o, r)) return;
+    if (!e) return;
     RaycastHit h;
-    if (w.SweepCollider(*e, o, d, r, best, h) && (!bestEntry || h.distance < best)) {
+    if (w.SweepCollider(*e, o, d, r, best, h) == Impl::Sweep::Hit && (!bestEntry || h.distance < best)) {
       best = h.distance;
       bestEntry = e;
       record = h;
@@ -1261,12 +1289,12 @@ void PhysicsWorld::SphereCastEvery(Vector3 o, float radius, Vector3 d, float max
     const ColliderEntry* e = Impl::Candidate(obj, layerMask, hitTriggers);
     if (!e) return;
     RaycastHit h;
-    if (w.SphereOverlaps(*e, o, r)) {
+    Impl::Sweep result = w.SweepCollider(*e, o, d, r, tEnd, h);
+    if (result == Impl::Sweep::Miss) return;
+    if (result == Impl::Sweep::Overlap) {
       h.distance = 0;
       h.point = {};
       h.normal = -d;
-    } else if (!w.SweepCollider(*e, o, d, r, tEnd, h)) {
-      return;
     }
     h.collider = e->collider;
     out.push_back(h);

@@ -77,7 +77,6 @@ class PhysicsWorld final : public EngineSystem {
   void BodyImpulse(Rigidbody* b, Vector3 deltaVelocity);
   Vector3 BodyVelocity(const Rigidbody* b, bool angular) const;
 
-  Engine* engine_;
   std::unique_ptr<Impl> impl_;
   bool queriesHitTriggers_ = true;
 };

@@ -16,6 +16,7 @@ namespace tw {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class PhysicsWorld;
 
 namespace detail {
@@ -47,6 +48,7 @@ struct ObjectRef {
 struct ColliderEntry : ObjectRef {
   ColliderEntry() : ObjectRef{kCollider} {}
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, for the per-query change scan
   PhysicsWorld* world = nullptr;
   size_t index = 0;  // in the world's list
   btCollisionObject object;
@@ -68,6 +70,8 @@ struct ColliderEntry : ObjectRef {
   float radius = 0;      // sphere, capsule
   Vector3 segA, segB;    // capsule axis ends
   bool flipped = false;  // mesh under a mirroring scale
+  bool plain = false;    // mesh neither turned nor scaled
+  bool badPlacement = false;  // left out: its transform is not a number
 };
 
 struct BodyEntry : ObjectRef {

@@ -1,5 +1,6 @@
 #include "platform/physics/ShapeQueries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -246,6 +247,17 @@ bool SweepSphereTriangle(Vector3 of, Vector3 df, float r, float tMax, Vector3 a,
   double approach = Dot(d, n);
   double dist0 = Dot(o - D3(a), n);
   if (approach > 0 || dist0 <= 0) return false;  // only the front is met
+  // Never comes within reach of the plane before tMax (a tie with a hit already found is no better).
+  if (dist0 - r >= -approach * tMax - 1e-6) return false;
+  // Quick miss: the swept segment never comes near the triangle's bounding sphere.
+  {
+    D3 mid = (D3(a) + D3(b) + D3(c)) * (1.0 / 3.0);
+    double rad2 = std::max({Dot(D3(a) - mid, D3(a) - mid), Dot(D3(b) - mid, D3(b) - mid), Dot(D3(c) - mid, D3(c) - mid)});
+    double s = std::clamp(Dot(mid - o, d), 0.0, static_cast<double>(tMax));
+    D3 gap = o + d * s - mid;
+    double reach = std::sqrt(rad2) + r;
+    if (Dot(gap, gap) > reach * reach) return false;
+  }
   double best = std::numeric_limits<double>::infinity();
   if (approach < 0 && dist0 >= r) {
     double t = (dist0 - r) / -approach;
@@ -256,10 +268,14 @@ bool SweepSphereTriangle(Vector3 of, Vector3 df, float r, float tMax, Vector3 a,
     if (Dot(Cross(pa, pb), nn) >= -1e-12 && Dot(Cross(pb, pc), nn) >= -1e-12 && Dot(Cross(pc, pa), nn) >= -1e-12)
       best = t;
   }
-  RayResult hit;
-  if (RayCapsule(of, df, tMax, a, b, r, hit) && hit.t < best) best = hit.t;
-  if (RayCapsule(of, df, tMax, b, c, r, hit) && hit.t < best) best = hit.t;
-  if (RayCapsule(of, df, tMax, c, a, r, hit) && hit.t < best) best = hit.t;
+  // Meeting the inside of the face comes first: until then the sphere is farther than its
+  // radius from the whole plane. Otherwise the first contact is on an edge.
+  if (!(best <= tMax)) {
+    RayResult hit;
+    if (RayCapsule(of, df, tMax, a, b, r, hit) && hit.t < best) best = hit.t;
+    if (RayCapsule(of, df, tMax, b, c, r, hit) && hit.t < best) best = hit.t;
+    if (RayCapsule(of, df, tMax, c, a, r, hit) && hit.t < best) best = hit.t;
+  }
   if (!(best <= tMax)) return false;
   float t = static_cast<float>(best);
   Finish(of, df, t, ClosestOnTriangle(of + df * t, a, b, c), out);

@@ -25,13 +25,7 @@ float ParticleSystem::Rand01() {
   return static_cast<float>((r >> 40) & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
 }
 
-void ParticleSystem::Awake() {
-  if (playOnAwake) Play();
-}
-
-void ParticleSystem::OnEnable() {
-  if (playOnAwake && !*playing_) Play();
-}
+void ParticleSystem::OnEnable() { autoPlayPending_.value = true; }
 
 void ParticleSystem::OnDisable() {
   // A hidden effect starts afresh when shown again.
@@ -118,7 +112,13 @@ void ParticleSystem::EmitOne() {
   particles_->push_back(p);
 }
 
-void ParticleSystem::LateUpdate() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::LateUpdate() {
+  if (*autoPlayPending_) {
+    autoPlayPending_.value = false;
+    if (playOnAwake && !*playing_) Play();
+  }
+  Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
   if (*paused_ || dt < 0) return;

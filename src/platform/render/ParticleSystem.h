@@ -48,6 +48,8 @@ class ParticleSystem final : public Renderer {
   // Main settings.
   float duration = 5.0f;  ///< length of one cycle, seconds
   bool loop = true;
+  /// Starts playing at the first frame after the object is shown (so settings made right after
+  /// adding the component apply).
   bool playOnAwake = true;
   MinMaxFloat startDelay{0.0f};
   MinMaxFloat startLifetime{5.0f};
@@ -118,7 +120,6 @@ class ParticleSystem final : public Renderer {
   };
   const std::vector<Particle>& Particles() const { return *particles_; }
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
@@ -131,7 +132,7 @@ class ParticleSystem final : public Renderer {
   void EmitOne();
   Transient<std::vector<Particle>> particles_;
   Transient<std::shared_ptr<Mesh>> mesh_;
-  Transient<bool> playing_, paused_, emittingNow_;
+  Transient<bool> playing_, paused_, emittingNow_, autoPlayPending_;
   Transient<double> cycleTime_, emitAccumulator_, delayLeft_;
   Transient<size_t> nextBurst_;
   Transient<uint64_t> rng_;

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/app/Log.h"
@@ -190,6 +191,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   fu.time = {t / 20, t, t * 2, t * 3};
   fu.screen = {static_cast<float>(w), static_cast<float>(h), 1 + 1.0f / w, 1 + 1.0f / h};
 
+  auto prepareStart = std::chrono::steady_clock::now();
   Frustum frustum(fu.viewProj);
   Vector3 camPos = fu.cameraPos;
   auto& items = impl_->items;
@@ -226,6 +228,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
     if (a.material != b.material) return a.material < b.material;
     return a.mesh < b.mesh;
   });
+  stats_.prepareMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - prepareStart).count();
   for (const DrawItem& it : items) {
     gl::GpuMesh* gm = cache.Mesh(it.mesh);
     if (!gm) continue;

@@ -29,6 +29,8 @@ class RenderSystem final : public EngineSystem {
     int drawCalls = 0;
     int renderers = 0;
     int culled = 0;
+    /// Microseconds spent finding, culling and sorting what to draw (no GL calls).
+    double prepareMicros = 0;
   };
   /// Counts of the last frame.
   const Stats& LastStats() const { return stats_; }

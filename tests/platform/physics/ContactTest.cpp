@@ -19,37 +19,51 @@ void Steps(Engine& engine, int n) {
 using Lines = std::vector<std::string>;
 
 TEST(Contacts, CollisionEnterStayExitOnBothSides) {
-  Engine engine;
-  auto* ground = MakeCollider<BoxCollider>("ground", {0, -0.5f, 0}, Vector3{20, 1, 20});
-  auto* groundLog = ground->gameObject()->AddComponent<ContactLog>();
-  auto* ball = MakeCollider<SphereCollider>("ball", {0, 0.6f, 0}, 0.5f);
-  auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
-  auto* body = ball->gameObject()->AddComponent<Rigidbody>();
+  // Both orders of making the two objects, since a contact's sides come in either order.
+  for (bool groundFirst : {true, false}) {
+    SCOPED_TRACE(groundFirst ? "ground made first" : "ball made first");
+    Engine engine;
+    SphereCollider* ball = nullptr;
+    BoxCollider* ground = nullptr;
+    auto makeBall = [&] { ball = MakeCollider<SphereCollider>("ball", {0, 0.6f, 0}, 0.5f); };
+    auto makeGround = [&] { ground = MakeCollider<BoxCollider>("ground", {0, -0.5f, 0}, Vector3{20, 1, 20}); };
+    if (groundFirst) {
+      makeGround();
+      makeBall();
+    } else {
+      makeBall();
+      makeGround();
+    }
+    auto* groundLog = ground->gameObject()->AddComponent<ContactLog>();
+    auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
+    auto* body = ball->gameObject()->AddComponent<Rigidbody>();
 
-  Steps(engine, 30);
-  EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.02f);  // resting on the ground
-  ASSERT_FALSE(ballLog->collisions.empty());
-  const Collision& first = ballLog->collisions.front();
-  EXPECT_EQ(first.collider.get(), ground);
-  EXPECT_EQ(first.rigidbody.get(), nullptr);
-  EXPECT_EQ(first.transform(), ground->transform());
-  ASSERT_GE(first.contactCount(), 1);
-  EXPECT_NEAR(first.GetContact(0).normal.y, 1.0f, 1e-3f);  // from the ground toward the ball
-  EXPECT_NEAR(first.GetContact(0).point.y, 0.0f, 0.02f);
-  EXPECT_EQ(first.GetContact(0).thisCollider.get(), ball);
-  EXPECT_EQ(first.GetContact(0).otherCollider.get(), ground);
-  EXPECT_GT(first.relativeVelocity.y, 0.5f);  // the ground comes up at the falling ball
-  const Collision& seen = groundLog->collisions.front();
-  EXPECT_EQ(seen.collider.get(), ball);
-  EXPECT_EQ(seen.rigidbody.get(), body);
-  EXPECT_NEAR(seen.GetContact(0).normal.y, -1.0f, 1e-3f);
-  EXPECT_LT(seen.relativeVelocity.y, -0.5f);
+    Steps(engine, 30);
+    EXPECT_NEAR(ball->transform()->Position().y, 0.5f, 0.02f);  // resting on the ground
+    ASSERT_FALSE(ballLog->collisions.empty());
+    const Collision& first = ballLog->collisions.front();
+    EXPECT_EQ(first.collider.get(), ground);
+    EXPECT_EQ(first.rigidbody.get(), nullptr);
+    EXPECT_EQ(first.transform(), ground->transform());
+    ASSERT_GE(first.contactCount(), 1);
+    EXPECT_NEAR(first.GetContact(0).normal.y, 1.0f, 1e-3f);  // from the ground toward the ball
+    EXPECT_NEAR(first.GetContact(0).point.y, 0.0f, 0.02f);
+    EXPECT_EQ(first.GetContact(0).thisCollider.get(), ball);
+    EXPECT_EQ(first.GetContact(0).otherCollider.get(), ground);
+    EXPECT_GT(first.relativeVelocity.y, 0.5f);  // the ground comes up at the falling ball
+    ASSERT_FALSE(groundLog->collisions.empty());
+    const Collision& seen = groundLog->collisions.front();
+    EXPECT_EQ(seen.collider.get(), ball);
+    EXPECT_EQ(seen.rigidbody.get(), body);
+    EXPECT_NEAR(seen.GetContact(0).normal.y, -1.0f, 1e-3f);
+    EXPECT_LT(seen.relativeVelocity.y, -0.5f);
 
-  ball->transform()->SetPosition({0, 5, 0});
-  Steps(engine, 2);
-  EXPECT_EQ(ballLog->Folded(), (Lines{"CollisionEnter:ground", "CollisionStay:ground", "CollisionExit:ground"}));
-  EXPECT_EQ(groundLog->Folded(), (Lines{"CollisionEnter:ball", "CollisionStay:ball", "CollisionExit:ball"}));
-  EXPECT_TRUE(ballLog->collisions.back().contacts.empty());
+    ball->transform()->SetPosition({0, 5, 0});
+    Steps(engine, 2);
+    EXPECT_EQ(ballLog->Folded(), (Lines{"CollisionEnter:ground", "CollisionStay:ground", "CollisionExit:ground"}));
+    EXPECT_EQ(groundLog->Folded(), (Lines{"CollisionEnter:ball", "CollisionStay:ball", "CollisionExit:ball"}));
+    EXPECT_TRUE(ballLog->collisions.back().contacts.empty());
+  }
 }
 
 TEST(Contacts, TriggerEnterStayExitAsABodyPassesThrough) {

@@ -231,6 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
                       true, true},
         SameFrameCase{"Created",
                       [](GameObject*) { MakeCollider<SphereCollider>("new", {0, 0, 12}); }, true, true},
+        SameFrameCase{"Instantiated",
+                      [](GameObject* b) {
+                        b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                        Instantiate(b, {0, 0, 10}, Quaternion::identity());
+                      },
+                      true, true},
         SameFrameCase{"Deactivated",
                       [](GameObject* b) {
                         b->transform()->SetPosition({0, 0, 10});
@@ -270,6 +276,21 @@ TEST(Raycast, ZeroScaleKeepsAThinShape) {
   EXPECT_GT(b.Size().y, 0.0f);
   EXPECT_LT(b.Size().y, 1e-3f);
   EXPECT_FALSE(Physics::Raycast(Vector3{0, 1, 5}, Vector3{0, -1, 0}, hit) && hit.distance > 1.001f);
+}
+
+TEST(Raycast, APlacementThatIsNotANumberIsLeftOutUntilPlacedAgain) {
+  Engine engine;
+  auto* box = MakeCollider<BoxCollider>("lost", {0, 0, 5});
+  box->gameObject()->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  LogCapture log;
+  box->transform()->SetPosition({NAN, 0, 5});
+  EXPECT_FALSE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}));
+  engine.Frame(0.02);
+  EXPECT_TRUE(log.Has("Physics: the placement of 'lost' is not a number; its collider is left out until it is placed again"));
+  box->transform()->SetPosition({0, 0, 5});
+  EXPECT_TRUE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}));
+  engine.Frame(0.02);
+  EXPECT_EQ(box->transform()->Position(), (Vector3{0, 0, 5}));
 }
 
 TEST(MeshColliderQueries, TriangleTextureCoordinateAndFrontOnly) {

@@ -159,6 +159,18 @@ TEST(Rigidbody, WritesBackUnderARotatedScaledParent) {
   EXPECT_NEAR(child->transform()->Position().z, start.z + 4, 1e-4f);
 }
 
+TEST(Rigidbody, GravityIsAWorldSetting) {
+  Engine engine;
+  Physics::SetGravity({0, 0, 5});
+  EXPECT_EQ(Physics::Gravity(), (Vector3{0, 0, 5}));
+  auto* rb = GameObject::Create("leaf")->AddComponent<Rigidbody>();
+  Steps(engine, 10);
+  ExpectNear(rb->Velocity(), {0, 0, 5 * 10 * kStep}, 1e-4f);
+  Physics::SetGravity({0, 0, 0});
+  Steps(engine, 5);
+  ExpectNear(rb->Velocity(), {0, 0, 5 * 10 * kStep}, 1e-4f);
+}
+
 TEST(Rigidbody, DragAndBadSettings) {
   Engine engine;
   GameObject* g = GameObject::Create("puck");

@@ -1,0 +1,77 @@
+// CPU time to submit one frame of 2,000 mesh renderers over 20 meshes and 10 materials,
+// drawn headless into the offscreen context. Reports microseconds per frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/app/AppOptions.h"
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/app/WindowBackend.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+
+namespace {
+
+void BM_SubmitFrame2000Renderers(benchmark::State& state) {
+  tw::Application::SetAssetPath(TW_ASSET_DIR);
+  tw::Engine engine;
+  tw::AppOptions o;
+  o.headless = true;
+  o.width = 540;
+  o.height = 960;
+  auto backend = tw::CreateWindowBackend(o);
+  std::string error;
+  if (!backend || !backend->Open(o, engine, error)) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return;
+  }
+  std::vector<tw::MeshPtr> meshes;
+  for (int i = 0; i < 20; ++i)
+    meshes.push_back(i % 2 ? tw::MeshPrimitives::Cube({1, 1.0f + i * 0.1f, 1}) : tw::MeshPrimitives::Sphere(0.5f, 12 + i, 8));
+  std::vector<tw::MaterialPtr> mats;
+  for (int i = 0; i < 10; ++i) {
+    auto m = tw::Material::Create(i < 8 ? "Trailweave/Lit" : "Trailweave/Unlit Transparent", "m" + std::to_string(i));
+    m->SetColor({0.1f * i, 0.5f, 1.0f - 0.1f * i, i < 8 ? 1.0f : 0.5f});
+    mats.push_back(m);
+  }
+  tw::GameObject* cam = tw::GameObject::Create("cam");
+  cam->tag = "MainCamera";
+  cam->AddComponent<tw::Camera>()->farClipPlane = 500;
+  cam->transform()->SetPosition({0, 20, -40});
+  cam->transform()->LookAt({0, 0, 30});
+  tw::GameObject::Create("sun")->AddComponent<tw::Light>();
+  for (int i = 0; i < 2000; ++i) {
+    tw::GameObject* go = tw::GameObject::Create("r");
+    go->AddComponent<tw::MeshFilter>()->SetSharedMesh(meshes[static_cast<size_t>(i % 20)]);
+    go->AddComponent<tw::MeshRenderer>()->SetSharedMaterial(mats[static_cast<size_t>((i / 20) % 10)]);
+    go->transform()->SetPosition({static_cast<float>(i % 40 - 20) * 1.5f, 0, static_cast<float>(i / 40) * 1.5f});
+  }
+  auto* rs = engine.FindSystem<tw::RenderSystem>();
+  rs->Render();  // uploads and compiles once
+  backend->Present();
+  double prepare = 0;
+  for (auto _ : state) {
+    rs->Render();
+    prepare += rs->LastStats().prepareMicros;
+    state.PauseTiming();
+    backend->Present();  // the GPU work of the frame is not what is measured
+    state.ResumeTiming();
+  }
+  state.counters["drawCalls"] = rs->LastStats().drawCalls;
+  state.counters["renderers"] = rs->LastStats().renderers;
+  // Our own share of the frame (finding, culling, sorting); the rest is GL calls, where the
+  // software driver also shades vertices.
+  state.counters["prepare_us"] = benchmark::Counter(prepare, benchmark::Counter::kAvgIterations);
+  backend.reset();
+}
+BENCHMARK(BM_SubmitFrame2000Renderers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
