@@ -181,7 +181,7 @@ struct PanelSystem::Gpu {
 
 PanelSystem::PanelSystem() {
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  context_ = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // panels keep no settings file
   io.LogFilename = nullptr;
@@ -195,13 +195,16 @@ PanelSystem::PanelSystem() {
 
 PanelSystem::~PanelSystem() {
   if (g_active == this) g_active = nullptr;
+  ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
   gpu_.reset();
-  ImGui::DestroyContext();
+  ImGui::DestroyContext(static_cast<ImGuiContext*>(context_));
 }
 
 bool PanelSystem::FrameActive() { return g_active && g_active->inFrame_; }
 
 void PanelSystem::Panels() {
+  g_active = this;
+  ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
   ImGuiIO& io = ImGui::GetIO();
   int w = std::max(1, Screen::Width()), h = std::max(1, Screen::Height());
   io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
@@ -227,6 +230,7 @@ void PanelSystem::Panels() {
 void PanelSystem::EndFrame() {
   if (!inFrame_) return;
   inFrame_ = false;
+  ImGui::SetCurrentContext(static_cast<ImGuiContext*>(context_));
   ImGui::Render();
   if (gpu_ && gpu_->ok && gl::Context().alive && gpu_->generation == gl::Context().generation)
     gpu_->Draw(ImGui::GetDrawData());

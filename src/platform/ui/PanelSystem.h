@@ -27,6 +27,7 @@ class PanelSystem final : public EngineSystem {
 
  private:
   std::unique_ptr<Gpu> gpu_;
+  void* context_ = nullptr;  // this system's ImGui context
   bool inFrame_ = false;
 };
 

@@ -21,9 +21,16 @@ RectTransform* RectTransform::Ensure(GameObject* go) {
   if (!go) return nullptr;
   if (auto* rt = go->GetComponent<RectTransform>()) return rt;
   auto* rt = go->AddComponent<RectTransform>();
-  rt->written_ = go->transform()->LocalPosition();
-  rt->hasWritten_ = true;
+  rt->Adopt();  // also when the object is inactive and Awake waits
   return rt;
+}
+
+void RectTransform::Adopt() {
+  if (hasWritten_) return;
+  Vector3 lp = transform()->LocalPosition();
+  anchored_ = Vector2{lp.x, lp.y} - AnchorReference(ParentSize());
+  written_ = lp;
+  hasWritten_ = true;
 }
 
 void RectTransform::SetAnchorMin(Vector2 a) {

@@ -57,7 +57,11 @@ class RectTransform final : public Component {
   /// this for its whole hierarchy before drawing and hit tests.
   void Sync();
 
+  void Awake() override { Adopt(); }
+
  private:
+  /// Takes the transform's local position as the starting anchored position.
+  void Adopt();
   Vector2 AnchorReference(Vector2 parentSize) const;
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
