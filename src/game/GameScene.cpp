@@ -3,6 +3,7 @@
 #include "ads/AdsDisplay.h"
 #include "ads/AnalyticsTracker.h"
 #include "core/GameManager.h"
+#include "game/GameAssets.h"
 #include "game/LevelFiles.h"
 #include "game/SceneParts.h"
 #include "platform/physics/LayerMask.h"
@@ -30,6 +31,13 @@ void BuildGameScene(const GameSceneOptions& options) {
   scene::BuildPlayer(*gm);
   scene::TuneMotion(*gm);
   scene::BuildInterface(*gm, holder);
+
+  // Curves of the jumps and the camera.
+  gm->aTrailJump = tw::AnimationCurve({{0, 0.35f}, {0.25f, 1}, {0.8f, 1}, {1, 0.5f}});
+  gm->aTrailJumpFin = tw::AnimationCurve({{0, 1}, {0.7f, 1}, {1, 0.3f}});
+  gm->aSquishCurve = tw::AnimationCurve({{0, 0}, {0.15f, 1}, {0.45f, 0.15f}, {0.7f, 0.3f}, {1, 0}});
+  gm->aCamCurve = tw::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  gm->GroundSplatColorMat = GameAssets::Get().digSurface;
 
   gm->ObstLayers = tw::LayerMask::GetMask("Obstacles");
   gm->CollisionLayers = tw::LayerMask::GetMask("Default", "Ground");

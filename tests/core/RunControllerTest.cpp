@@ -253,6 +253,7 @@ TEST_F(RunControllerTest, ResetAndRestartLetGoOfTheOldLevelsCarving) {
   engine.Frame(1.0 / 30);
   GameManager& gm = *kit->gm;
   GameObject* oldRoot = gm.BG_Parent.get();
+  tw::Handle<GameObject> oldRootHandle(oldRoot);
   auto* trunk = Child(oldRoot, "trunk")->AddComponent<FakeTrunk>();
   ClipTargetRegistry::Instance().RegisterTarget(trunk);
 
@@ -262,7 +263,7 @@ TEST_F(RunControllerTest, ResetAndRestartLetGoOfTheOldLevelsCarving) {
   EXPECT_FALSE(oldRoot->ActiveSelf());
   EXPECT_NE(gm.BG_Parent.get(), oldRoot);
   engine.Frame(1.0 / 30);
-  EXPECT_TRUE(oldRoot->IsDestroyed());
+  EXPECT_FALSE(oldRootHandle);  // gone at the end of the frame
 
   auto* trunk2 = Child(gm.BG_Parent.get(), "trunk")->AddComponent<FakeTrunk>();
   ClipTargetRegistry::Instance().RegisterTarget(trunk2);

@@ -78,6 +78,10 @@ int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
     std::fprintf(stderr, "trailweave: this build cannot open a window; use --headless\n");
     return 1;
   }
+  if (!backend && !o.screenshot.empty()) {
+    std::fprintf(stderr, "trailweave: --screenshot needs drawing, which this build cannot do\n");
+    return 1;
+  }
   if (backend && !backend->Open(o, engine, error)) {
     std::fprintf(stderr, "trailweave: %s\n", error.c_str());
     return 1;

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace tw {
 
 namespace {
 bool s_echo = true;
 std::vector<LogCapture*> s_captures;
+// A worker thread may log too (a deformable surface's sweep).
+std::mutex s_mutex;
 }  // namespace
 
-void Log::SetEchoToStderr(bool on) { s_echo = on; }
+void Log::SetEchoToStderr(bool on) {
+  std::lock_guard lock(s_mutex);
+  s_echo = on;
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
+  std::lock_guard lock(s_mutex);
   for (LogCapture* c : s_captures) c->lines_.push_back({level, std::string(text)});
   if (!s_echo) return;
   const char* prefix = level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
@@ -23,12 +30,15 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-LogCapture::LogCapture(bool echo) : echo_(echo), prevEcho_(s_echo) {
+LogCapture::LogCapture(bool echo) : echo_(echo) {
+  std::lock_guard lock(s_mutex);
+  prevEcho_ = s_echo;
   s_captures.push_back(this);
   s_echo = echo;
 }
 
 LogCapture::~LogCapture() {
+  std::lock_guard lock(s_mutex);
   s_captures.erase(std::remove(s_captures.begin(), s_captures.end(), this), s_captures.end());
   s_echo = prevEcho_;
 }

@@ -12,7 +12,7 @@ struct LogLine {
   std::string text;
 };
 
-/// The game's log: info, warning and error lines, printed to standard error.
+/// The game's log: info, warning and error lines, printed to standard error. Any thread may write.
 class Log {
  public:
   static void Info(std::string_view text);

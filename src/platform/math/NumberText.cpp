@@ -21,7 +21,7 @@ std::string_view Trim(std::string_view s) {
 std::string FloatToText(float v) {
   if (std::isnan(v)) return "NaN";
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  if (v == 0.0f) return std::signbit(v) ? "-0" : "0";
+  if (v == 0.0f) return "0";  // negative zero too: a label never shows "-0"
 
   // Find the fewest significant digits (1..7) that read back as the same float.
   char buf[64];
@@ -48,7 +48,8 @@ std::string FloatToText(float v) {
   while (ds.size() > 1 && ds.back() == '0') ds.pop_back();
 
   std::string out = neg ? "-" : "";
-  if (exp >= 7 || exp < -5) {
+  // Exponent form from 1e7 up and below 1e-4 (1e-05 prints as "1E-05", 0.0001 as "0.0001").
+  if (exp >= 7 || exp < -4) {
     out += ds[0];
     if (ds.size() > 1) {
       out += '.';
@@ -83,8 +84,10 @@ std::string IntToText(int64_t v) {
 std::optional<double> ParseDoubleText(std::string_view text) {
   std::string_view s = Trim(text);
   if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
-  if (s.empty() || s.front() == '+') return std::nullopt;
+  if (s.front() == '+') {
+    s.remove_prefix(1);  // from_chars takes no '+'; a sign after it ("+-1") is not a number
+    if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
+  }
   double v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
@@ -94,8 +97,10 @@ std::optional<double> ParseDoubleText(std::string_view text) {
 std::optional<float> ParseFloatText(std::string_view text) {
   std::string_view s = Trim(text);
   if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
-  if (s.empty() || s.front() == '+') return std::nullopt;
+  if (s.front() == '+') {
+    s.remove_prefix(1);  // from_chars takes no '+'; a sign after it ("+-1") is not a number
+    if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
+  }
   float v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
@@ -105,8 +110,10 @@ std::optional<float> ParseFloatText(std::string_view text) {
 std::optional<int64_t> ParseIntText(std::string_view text) {
   std::string_view s = Trim(text);
   if (s.empty()) return std::nullopt;
-  if (s.front() == '+') s.remove_prefix(1);
-  if (s.empty() || s.front() == '+') return std::nullopt;
+  if (s.front() == '+') {
+    s.remove_prefix(1);  // from_chars takes no '+'; a sign after it ("+-1") is not a number
+    if (s.empty() || s.front() == '+' || s.front() == '-') return std::nullopt;
+  }
   int64_t v = 0;
   auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;

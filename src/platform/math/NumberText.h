@@ -7,8 +7,8 @@
 namespace tw {
 
 /// The general float-to-text form: the shortest text with at most 7 significant digits that
-/// reads back as the same float; exponent form ("1E-05", "1.234568E+07") below 1e-5 and from
-/// 1e7 up. Never depends on the locale.
+/// reads back as the same float; exponent form ("1E-05", "1.234568E+07") below 1e-4 and from
+/// 1e7 up; zero (negative zero too) is "0". Never depends on the locale.
 std::string FloatToText(float v);
 /// Decimal text of an integer.
 std::string IntToText(int64_t v);

@@ -125,25 +125,27 @@ float Wrap360(float deg) {
 
 Vector3 Quaternion::EulerAngles() const {
   Quaternion q = Normalized();
-  // Rotation matrix R = Ry * Rx * Rz; its element m12 = -sin(x).
+  // Rotation matrix R = Ry * Rx * Rz: m12 = -sin(x), (m10, m11) = cos(x) (sin z, cos z),
+  // (m02, m22) = cos(x) (sin y, cos y).
   float m12 = 2 * (q.y * q.z - q.w * q.x);
-  float sx = -m12;
-  sx = Mathf::Clamp(sx, -1.0f, 1.0f);
-  float ex, ey, ez;
-  ex = std::asin(sx);
-  if (std::fabs(sx) < 0.9999f) {
+  float m10 = 2 * (q.x * q.y + q.w * q.z);
+  float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
+  float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
+  float cx = std::sqrt(m10 * m10 + m11 * m11);
+  // atan2 keeps x exact near +-90 degrees, where asin(sx) loses half its digits.
+  float ex = std::atan2(sx, cx);
+  float ey, ez;
+  if (cx > 1e-3f) {
     float m02 = 2 * (q.x * q.z + q.w * q.y);
     float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    float m10 = 2 * (q.x * q.y + q.w * q.z);
-    float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
     ey = std::atan2(m02, m22);
     ez = std::atan2(m10, m11);
   } else {
-    // Gimbal lock: put the whole turn into y.
-    float m01 = 2 * (q.x * q.y - q.w * q.z);
+    // Within 0.06 degrees of the pole y and z turn about the same axis: put the whole turn
+    // into y. With z = 0, (m00, -m20) = (cos y, sin y).
     float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    ey = std::atan2(-m01 * (sx > 0 ? -1.0f : 1.0f), m00);
-    ey = std::atan2(sx > 0 ? m01 : -m01, m00);
+    float m20 = 2 * (q.x * q.z - q.w * q.y);
+    ey = std::atan2(-m20, m00);
     ez = 0;
   }
   return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};

@@ -63,7 +63,7 @@ HttpResponse Perform(const std::string& url, const HttpOptions& options) {
   transfer.cap = options.maxBodyBytes;
   char errorText[CURL_ERROR_SIZE] = {0};
   long timeoutMs = std::max(1L, static_cast<long>(options.timeoutSeconds * 1000.0));
-  static const std::string agent = Application::ProductName() + "/" + Application::Version();
+  const std::string agent = Application::ProductName() + "/" + Application::Version();
 
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -209,6 +209,9 @@ HttpResponse Http::Get(const std::string& url, const HttpOptions& options) { ret
 
 std::shared_ptr<HttpAsyncGet> Http::GetAsync(const std::string& url, HttpAsyncGet::Callback onDone,
                                              const HttpOptions& options) {
+  // Set up libcurl on the calling thread: the TLS library keeps per-thread state from it, which
+  // the main thread holds for the whole run while worker threads come and go.
+  GlobalInit();
   auto op = std::make_shared<HttpAsyncGet>();
   op->callback_ = std::move(onDone);
   if (Engine::HasCurrent()) Engine::Current().AddSystem(&DeliverSystem());

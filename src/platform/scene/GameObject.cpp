@@ -80,6 +80,7 @@ void GameObject::RefreshActive(bool parentActive) {
 void GameObject::Activated() {
   std::vector<std::shared_ptr<Component>> list = components_;
   for (const auto& c : list) {
+    if (!activeInHierarchy_) return;  // switched off by an earlier callback: the rest wait
     if (c->IsDestroyed() || c.get() == transform_) continue;
     if (!c->awoken_) {
       c->awoken_ = true;

@@ -20,8 +20,12 @@ class Handle {
   Handle(const std::shared_ptr<T>& p) { Assign(p.get()); }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
   Handle(const Handle<U>& o) {
-    T* p = o.rawTarget();
-    if (p) Assign(p);
+    // The target may be freed already: then this reads none, and the old pointer is never used.
+    if (!o.ref_.expired()) {
+      ref_ = o.ref_;
+      ptr_ = o.ptr_;
+      obj_ = o.obj_;
+    }
     Track();
   }
 
@@ -96,7 +100,8 @@ class Handle {
   }
   static void RetargetFn(void* h, const detail::CloneContext& ctx) {
     auto* self = static_cast<Handle*>(h);
-    if (!self->obj_) return;
+    // A gone target's address may have been reused by an object of the template.
+    if (!self->obj_ || self->ref_.expired()) return;
     auto it = ctx.map.find(self->obj_);
     if (it == ctx.map.end()) return;
     // The copy has the template's dynamic type, so T sits at the same offset in it.

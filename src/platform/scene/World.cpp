@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/app/Log.h"
+#include "platform/time/Time.h"
 
 namespace tw {
 
@@ -25,7 +26,7 @@ void World::ProcessDestroys(double now) {
   // Destroys queued by OnDestroy callbacks are carried out in the same pass.
   for (size_t i = 0; i < destroys_.size();) {
     Pending p = destroys_[i];
-    if (p.atTime > now + 1e-9) {
+    if (p.atTime > now + Time::DueSlack) {
       ++i;
       continue;
     }
@@ -46,26 +47,38 @@ void World::Collect(GameObject* go, std::vector<GameObject*>& out) {
 
 void World::DestroyNow(GameObject* go) {
   if (!go || go->IsDestroyed()) return;
-  std::vector<GameObject*> all;
-  Collect(go, all);
   // Keep them alive through the callbacks even if lists change meanwhile.
   std::vector<std::shared_ptr<Object>> keep;
-  for (GameObject* g : all) keep.push_back(g->shared_from_this());
-  for (GameObject* g : all) {
-    for (const auto& c : std::vector<std::shared_ptr<Component>>(g->components_)) {
-      if (c->IsDestroyed()) continue;
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
+  // OnDisable and OnDestroy may add components or children to the dying objects; those go with
+  // them (a pass for each round of additions), or they would be left pointing at freed objects.
+  for (int pass = 0; pass < 8; ++pass) {
+    std::vector<GameObject*> all;
+    Collect(go, all);
+    for (GameObject* g : all) keep.push_back(g->shared_from_this());
+    for (GameObject* g : all) {
+      for (const auto& c : std::vector<std::shared_ptr<Component>>(g->components_)) {
+        if (c->IsDestroyed()) continue;
+        if (c->enableCalled_) {
+          c->enableCalled_ = false;
+          c->OnDisable();
+        }
       }
     }
-  }
-  for (GameObject* g : all) {
-    for (const auto& c : std::vector<std::shared_ptr<Component>>(g->components_)) {
-      if (c->IsDestroyed()) continue;
-      if (c->awoken_) c->OnDestroy();
-      c->MarkDestroyed();
+    bool any = false;
+    for (GameObject* g : all) {
+      for (const auto& c : std::vector<std::shared_ptr<Component>>(g->components_)) {
+        if (c->IsDestroyed()) continue;
+        any = true;
+        if (c->awoken_) c->OnDestroy();
+        c->MarkDestroyed();
+      }
     }
+    if (!any) break;
+  }
+  std::vector<GameObject*> all;
+  Collect(go, all);
+  for (GameObject* g : all) {
+    for (const auto& c : g->components_) c->MarkDestroyed();  // added in the last pass allowed
     g->MarkDestroyed();
   }
   go->transform()->Detach();

@@ -30,6 +30,7 @@ void AdNetwork::DeliverCallbacks() {
     WillDeliver(p.n);
     Emit(p.n);
   }
+  Delivered();
 }
 
 void AdNetwork::Emit(const AdNotification& n) {

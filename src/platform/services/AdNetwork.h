@@ -76,6 +76,8 @@ class AdNetwork : public EngineSystem {
   virtual void Advance() {}
   /// Called right before a notification reaches the subscribers.
   virtual void WillDeliver(const AdNotification&) {}
+  /// Called at the end of each deliver phase, when the frame's notifications have gone out.
+  virtual void Delivered() {}
 
  private:
   struct Pending {

@@ -7,7 +7,8 @@ namespace tw {
 class AdPresenter {
  public:
   virtual ~AdPresenter() = default;
-  /// Called once per frame after the scene and the interface have been drawn.
+  /// Called once per frame, after the frame's notifications and before the frame is drawn;
+  /// what it shows goes on top of the scene and the interface.
   virtual void Draw(const AdScreenView& view) = 0;
 };
 

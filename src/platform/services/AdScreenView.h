@@ -2,25 +2,19 @@
 #include <string>
 
 #include "platform/math/Color.h"
-#include "platform/math/Vector2.h"
+#include "platform/math/Rect.h"
 #include "platform/services/AdTypes.h"
 
 namespace tw {
 
-/// A rectangle in screen pixels, origin bottom left (as Input positions are).
-struct AdRect {
-  float x = 0, y = 0, width = 0, height = 0;
-  bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
-  Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-};
-
-/// What the desktop ad network shows on screen this frame.
+/// What the desktop ad network shows on screen this frame. Rectangles are in pixels with the
+/// origin at the bottom left, as Input positions are.
 struct AdScreenView {
   int screenWidth = 0;
   int screenHeight = 0;
 
   bool bannerVisible = false;
-  AdRect banner;
+  Rect banner;
   Color bannerColor = Color::black();
 
   bool overlayVisible = false;
@@ -28,8 +22,11 @@ struct AdScreenView {
   std::string placement;
   /// Whole seconds left on the countdown, as shown.
   int secondsLeft = 0;
-  AdRect overlay;
-  AdRect closeButton;
+  /// Part of the countdown still to run, 1 to 0.
+  float fractionLeft = 0;
+  /// The whole screen.
+  Rect overlay;
+  Rect closeButton;
 };
 
 /// Where the banner and the close button go on a screen of `width` x `height` pixels with

@@ -1,5 +1,6 @@
 #include "platform/services/DesktopAdNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/app/Log.h"
@@ -18,6 +19,9 @@ constexpr int kNoAdUnit = -5602;
 constexpr int kNotReady = -24;
 constexpr int kAlreadyShowing = -23;
 constexpr int kDisplayFailed = -4205;
+
+// Frame times add up with rounding; a deadline this close counts as reached.
+constexpr double kSlack = 1e-6;
 
 std::string Lower(const char* s) {
   std::string out(s);
@@ -130,6 +134,7 @@ void DesktopAdNetwork::Show(AdKind kind, const std::string& adUnitId, const std:
   overlay_.openedFrame = Time::FrameCount();
   overlay_.info = n.info;
   overlay_.endsAt = Time::UnscaledTime() + length;
+  overlay_.length = length;
   n.event = AdEvent::Displayed;
   Post(n);
 }
@@ -149,13 +154,13 @@ void DesktopAdNetwork::Close(bool watchedToEnd) {
 
 void DesktopAdNetwork::Advance() {
   const double now = Time::UnscaledTime();
-  if (initializing_ && now >= initAt_) {
+  if (initializing_ && now >= initAt_ - kSlack) {
     initializing_ = false;
     initialized_ = true;
     Post({AdEvent::Initialized, {}, {}, {}});
   }
   for (auto& [key, slot] : slots_) {
-    if (slot.state != SlotState::Loading || now < slot.readyAt) continue;
+    if (slot.state != SlotState::Loading || now < slot.readyAt - kSlack) continue;
     AdNotification n;
     n.info = {key.first, key.second, ""};
     if (settings_.failLoads) {
@@ -185,7 +190,7 @@ void DesktopAdNetwork::Advance() {
       Post(n);
     }
   }
-  if (now >= overlay_.endsAt) Close(true);
+  if (now >= overlay_.endsAt - kSlack) Close(true);
 }
 
 void DesktopAdNetwork::SetPresenter(std::unique_ptr<AdPresenter> presenter) { presenter_ = std::move(presenter); }
@@ -204,12 +209,13 @@ AdScreenView DesktopAdNetwork::View() const {
     view.overlayKind = overlay_.info.kind;
     view.placement = overlay_.info.placement;
     double left = overlay_.endsAt - (Engine::HasCurrent() ? Time::UnscaledTime() : 0.0);
-    view.secondsLeft = left > 0 ? static_cast<int>(std::ceil(left - 1e-9)) : 0;
+    view.secondsLeft = left > kSlack ? static_cast<int>(std::ceil(left - kSlack)) : 0;
+    view.fractionLeft = static_cast<float>(std::clamp(left / std::max(overlay_.length, 1e-6), 0.0, 1.0));
   }
   return view;
 }
 
-void DesktopAdNetwork::Panels() {
+void DesktopAdNetwork::Delivered() {
   if (presenter_) presenter_->Draw(View());
 }
 

@@ -40,18 +40,18 @@ class DesktopAdNetwork : public AdNetwork {
 
   const DesktopAdSettings& Settings() const { return settings_; }
   void SetSettings(const DesktopAdSettings& settings) { settings_ = settings; }
-  /// Who draws the banner and the overlay; none draws nothing (headless without drawing).
+  /// Who draws the banner and the overlay; none draws nothing.
   void SetPresenter(std::unique_ptr<AdPresenter> presenter);
   /// What is on screen now, laid out for the current screen size.
   AdScreenView View() const;
   /// True while a full-screen advertisement is shown.
   bool OverlayVisible() const { return overlay_.active; }
 
-  /// Draws the banner and the overlay through the presenter.
-  void Panels() override;
 
  protected:
   void Advance() override;
+  /// Hands the frame's view to the presenter, before the frame is drawn.
+  void Delivered() override;
 
  private:
   enum class SlotState { Empty, Loading, Ready };
@@ -64,6 +64,7 @@ class DesktopAdNetwork : public AdNetwork {
     int64_t openedFrame = -1;
     AdInfo info;
     double endsAt = 0;  // unscaled time
+    double length = 0;
   };
   struct Banner {
     bool created = false;

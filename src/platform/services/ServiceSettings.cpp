@@ -56,7 +56,7 @@ void Warn(const std::string& where, const std::string& what) {
   Log::Warning("Service settings: " + where + " " + what + "; ignored");
 }
 
-void ReadDesktopAds(const nlohmann::json& node, DesktopAdSettings& out, const std::string& where) {
+void ReadDesktopAds(const nlohmann::ordered_json& node, DesktopAdSettings& out, const std::string& where) {
   if (!node.is_object()) {
     Warn(where + " \"desktopAds\"", "is not an object");
     return;
@@ -93,9 +93,9 @@ void ReadFile(const std::string& path, ServiceSettings& out) {
     Log::Warning("Service settings: cannot read " + path + "; using the defaults");
     return;
   }
-  nlohmann::json doc;
+  nlohmann::ordered_json doc;
   try {
-    doc = nlohmann::json::parse(text.str());
+    doc = nlohmann::ordered_json::parse(text.str());
   } catch (const nlohmann::json::parse_error& e) {
     // The parser's message quotes the text it stopped at, which may be a key: give the place only.
     Log::Warning("Service settings: " + path + " is not valid JSON (at byte " + std::to_string(e.byte) +

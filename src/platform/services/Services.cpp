@@ -26,9 +26,11 @@ struct Registry {
   std::unique_ptr<AttributionService> attribution;
 };
 
+// Never destroyed: the services outlive every other static they use (the 2D layer, the log)
+// whatever order the program ends in.
 Registry& R() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 }  // namespace

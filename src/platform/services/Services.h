@@ -16,7 +16,8 @@ class TestAttribution;
 
 /// The services the game talks to. Each is the desktop version unless a test installed
 /// another; desktop versions are made at first use, with the settings and the data folder
-/// of that moment. Main thread only.
+/// of that moment. They are not torn down when the process ends (the game hands over its
+/// buffered analytics at quit). Main thread only.
 class Services {
  public:
   /// The ad network, called every frame by the current engine.

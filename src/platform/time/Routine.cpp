@@ -85,9 +85,9 @@ bool RoutineRunner::Ready(Routine::CoHandle h) const {
     case Routine::Wait::NextFrame:
       return true;
     case Routine::Wait::Seconds:
-      return Time::GameTime() + 1e-9 >= p.until;
+      return Time::GameTime() + Time::DueSlack >= p.until;
     case Routine::Wait::Realtime:
-      return Time::UnscaledTime() + 1e-9 >= p.until;
+      return Time::UnscaledTime() + Time::DueSlack >= p.until;
     case Routine::Wait::Until:
       return !p.pred || p.pred();
     default:

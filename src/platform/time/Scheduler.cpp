@@ -37,7 +37,7 @@ void Scheduler::RunDue(double now) {
   std::vector<uint64_t> due;
   std::vector<std::pair<double, uint64_t>> order;
   for (const auto& e : entries_)
-    if (e.due <= now + 1e-9) order.emplace_back(e.due, e.seq);
+    if (e.due <= now + Time::DueSlack) order.emplace_back(e.due, e.seq);
   std::sort(order.begin(), order.end());
   running_ = true;
   for (const auto& [t, seq] : order) {

@@ -20,6 +20,10 @@ struct TimeState {
 
 class Time {
  public:
+  /// A time that is due within this many seconds of now counts as reached. Delays are floats
+  /// (0.1f is a little over 0.1): without it a 0.1 s delay waits a fourth 1/30 s frame.
+  static constexpr double DueSlack = 1e-5;
+
   /// Seconds of game time of this frame; the fixed step length inside a fixed step.
   static float DeltaTime();
   static float UnscaledDeltaTime();

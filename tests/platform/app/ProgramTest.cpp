@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/app/App.h"
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/app/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/math/Random.h"
+
+namespace tw {
+namespace {
+
+/// Notes what the game sees each frame of a run.
+class Probe : public Component {
+  TW_COMPONENT(Probe)
+
+ public:
+  static inline std::vector<std::string> frames;
+  static inline float firstRandom = -1;
+  void Awake() override { firstRandom = Random::Value(); }
+  void Update() override {
+    std::string line = std::to_string(Time::FrameCount());
+    if (Input::GetMouseButtonDown(0)) line += " down";
+    if (Input::GetMouseButtonUp(0)) line += " up";
+    if (Input::TouchCount() > 0) {
+      Vector2 p = Input::GetTouch(0).position;
+      line += " at " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+    }
+    if (Time::DeltaTime() != 1.0f / 30) line += " odd frame time";
+    frames.push_back(line);
+  }
+};
+
+struct ProgramTest : testing::Test {
+  std::filesystem::path dir;
+  ProgramTest() {
+    dir = std::filesystem::temp_directory_path() /
+          ("tw-program-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Probe::frames.clear();
+  }
+  ~ProgramTest() override { std::filesystem::remove_all(dir); }
+
+  int Run(std::vector<std::string> args) {
+    std::vector<const char*> argv{"trailweave"};
+    for (auto& a : args) argv.push_back(a.c_str());
+    GameDefinition game;
+    game.firstScene = "Test";
+    game.setup = [](Engine& engine, const AppOptions&) {
+      engine.RegisterScene("Test", [] { GameObject::Create("probe")->AddComponent<Probe>(); });
+    };
+    return RunApp(static_cast<int>(argv.size()), argv.data(), game);
+  }
+  std::string File(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(dir);
+    auto p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+};
+
+TEST_F(ProgramTest, HeadlessRunsTheFramesAskedForWithScriptedInput) {
+  std::string input = File("input.txt", "2 down\n2 up\n4 down 10 20\n5 up 10 20\n");
+  std::string data = (dir / "data").string();
+  EXPECT_EQ(Run({"--headless", "--frames", "6", "--seed", "5", "--data-dir", data, "--input", input}), 0);
+  EXPECT_EQ(Probe::frames, (std::vector<std::string>{"1", "2 down at 270,480", "3 up at 270,480", "4 down at 10,20",
+                                                     "5 up at 10,20", "6"}));
+  EXPECT_TRUE(Application::IsHeadless());
+  EXPECT_EQ(Application::DataPath(), data);
+  EXPECT_TRUE(std::filesystem::is_directory(data));  // made when missing
+
+  // The same seed gives the same numbers; another seed others.
+  float first = Probe::firstRandom;
+  Run({"--headless", "--frames", "1", "--seed", "5", "--data-dir", data});
+  EXPECT_EQ(Probe::firstRandom, first);
+  Run({"--headless", "--frames", "1", "--seed", "6", "--data-dir", data});
+  EXPECT_NE(Probe::firstRandom, first);
+
+  Probe::frames.clear();
+  EXPECT_EQ(Run({"--headless", "--seconds", "1", "--data-dir", data}), 0);
+  EXPECT_EQ(Probe::frames.size(), 30u);
+  EXPECT_EQ(Probe::frames.back(), "30");
+}
+
+TEST_F(ProgramTest, RefusesWhatItCannotDo) {
+  std::string data = (dir / "data").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Run({"--frames", "x"}), 2);
+  EXPECT_EQ(Run({"--no-render"}), 2);
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", data, "--input", (dir / "missing.txt").string()}), 1);
+  // Asked for a picture it cannot draw, it says so rather than end as if it had written one.
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", data, "--screenshot", (dir / "shot.png").string()}), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("trailweave: --screenshot needs drawing, which this build cannot do"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+  EXPECT_NE(err.find("trailweave: --frames needs a whole number of at least 0, not 'x'"), std::string::npos) << err;
+  EXPECT_NE(err.find("trailweave: --no-render goes with --headless"), std::string::npos) << err;
+  EXPECT_NE(err.find("Cannot read the input script"), std::string::npos) << err;
+  EXPECT_TRUE(Probe::frames.empty());
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), HelpText());
+}
+
+TEST(Application, Settings) {
+  EXPECT_EQ(Application::ProductName(), "Trailweave");
+  EXPECT_FALSE(Application::Version().empty());
+  EXPECT_EQ(Application::Platform(), "Linux");
+  EXPECT_FALSE(Application::IsMobilePlatform());
+  int before = Application::TargetFrameRate();
+  Application::SetTargetFrameRate(30);
+  EXPECT_EQ(Application::TargetFrameRate(), 30);
+  Application::SetTargetFrameRate(before);
+
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  std::string keep = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+  EXPECT_EQ(Application::DefaultDataPath(), "/tmp/xdg-test/trailweave");
+  unsetenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  EXPECT_EQ(Application::DefaultDataPath(), std::string(home ? home : ".") + "/.local/share/trailweave");
+  if (oldXdg) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+
+  EXPECT_FALSE(Application::AssetPath().empty());
+  Application::Quit();
+  EXPECT_TRUE(Application::QuitRequested());
+  Application::ClearQuit();
+  EXPECT_FALSE(Application::QuitRequested());
+  EXPECT_GT(Screen::Width(), 0);
+  EXPECT_GT(Screen::Height(), 0);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/Recorder.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+
+namespace tw {
+namespace {
+
+using test::Recorder;
+using test::TakeEvents;
+using Lines = std::vector<std::string>;
+
+/// Runs a function in its Update, then checks what is still there in its LateUpdate.
+class Script : public Component {
+  TW_COMPONENT(Script)
+
+ public:
+  std::function<void()> onUpdate, onLateUpdate;
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override {
+    if (onLateUpdate) onLateUpdate();
+  }
+};
+
+struct DestroyTest : testing::Test {
+  Engine engine;
+  DestroyTest() { TakeEvents(); }
+  void Frame() { engine.Frame(1.0 / 30); }
+};
+
+TEST_F(DestroyTest, TakesEffectAtTheEndOfTheFrameAndEveryHandleReadsNone) {
+  GameObject* target = GameObject::Create("target");
+  auto* rec = target->AddComponent<Recorder>("target");
+  GameObject* child = GameObject::Create("child", target->transform());
+  child->AddComponent<Recorder>("child");
+  GameObject* grandchild = GameObject::Create("grandchild", child->transform());
+  Handle<GameObject> hTarget = target, hChild = child, hGrandchild = grandchild;
+  Handle<Recorder> hRec = rec;
+  Handle<Component> hBase = rec;
+  Handle<Transform> hTransform = child->transform();
+  Handle<Object> hObject = target;
+
+  Frame();  // the Start calls
+  bool sawTargetLate = false;
+  auto* script = GameObject::Create("script")->AddComponent<Script>();
+  script->onUpdate = [&] { Destroy(target); };
+  script->onLateUpdate = [&] {
+    sawTargetLate = hTarget && hChild && GameObject::Find("target") == target && !target->IsDestroyed();
+    script->onUpdate = nullptr;
+    script->onLateUpdate = nullptr;
+  };
+  TakeEvents();
+  Frame();
+  EXPECT_TRUE(sawTargetLate);  // still there for the rest of the frame
+  EXPECT_EQ(TakeEvents(), (Lines{"target.OnDisable", "child.OnDisable", "target.OnDestroy", "child.OnDestroy"}));
+  EXPECT_FALSE(hTarget);
+  EXPECT_FALSE(hChild);
+  EXPECT_FALSE(hGrandchild);
+  EXPECT_FALSE(hRec);
+  EXPECT_FALSE(hBase);
+  EXPECT_FALSE(hTransform);
+  EXPECT_FALSE(hObject);
+  EXPECT_EQ(hRec.get(), nullptr);
+  EXPECT_TRUE(hTarget == nullptr);
+  EXPECT_EQ(GameObject::Find("target"), nullptr);
+  EXPECT_EQ(GameObject::Find("child"), nullptr);
+  for (const auto& o : engine.GetWorld().Objects()) EXPECT_NE(o->name, "grandchild");
+
+  // Handles made from a gone handle, or copied after, still read none.
+  Handle<Component> fromGone = hRec;
+  Handle<Recorder> copied = hRec;
+  EXPECT_FALSE(fromGone);
+  EXPECT_FALSE(copied);
+  Frame();
+  EXPECT_FALSE(hTarget);
+}
+
+TEST_F(DestroyTest, AfterADelayInGameTime) {
+  GameObject* o = GameObject::Create("timed");
+  Handle<GameObject> h = o;
+  Destroy(o, 0.5f);
+  int frames = 0;
+  while (h && frames < 100) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 15);  // 0.5 s of 1/30 s frames
+
+  // The delay waits while the time scale is 0.
+  GameObject* frozen = GameObject::Create("frozen");
+  Handle<GameObject> hf = frozen;
+  Destroy(frozen, 0.1f);
+  Time::SetTimeScale(0);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_TRUE(hf);
+  Time::SetTimeScale(1);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_FALSE(hf);
+
+  // A destroy without delay still happens while the time scale is 0.
+  Time::SetTimeScale(0);
+  GameObject* now = GameObject::Create("now");
+  Handle<GameObject> hn = now;
+  Destroy(now);
+  Frame();
+  EXPECT_FALSE(hn);
+}
+
+TEST_F(DestroyTest, ChildrenAndComponents) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* keep = GameObject::Create("keep", parent->transform());
+  GameObject* drop = GameObject::Create("drop", parent->transform());
+  Destroy(drop);
+  EXPECT_EQ(parent->transform()->ChildCount(), 2);  // not yet
+  Frame();
+  EXPECT_EQ(parent->transform()->ChildCount(), 1);
+  EXPECT_EQ(parent->transform()->GetChild(0), keep->transform());
+
+  auto* rec = keep->AddComponent<Recorder>("rec");
+  auto* other = keep->AddComponent<Recorder>("other");
+  Handle<Recorder> hRec = rec;
+  Frame();
+  TakeEvents();
+  Destroy(rec);
+  EXPECT_EQ(keep->GetComponent<Recorder>(), rec);
+  Frame();
+  EXPECT_EQ(TakeEvents(), (Lines{"rec.OnDisable", "rec.OnDestroy"}));
+  EXPECT_FALSE(hRec);
+  EXPECT_EQ(keep->GetComponent<Recorder>(), other);
+  EXPECT_EQ(keep->Components().size(), 2u);  // the transform and other
+
+  // Destroying twice, or an object and then its parent, is harmless.
+  Destroy(keep);
+  Destroy(keep);
+  Destroy(parent);
+  Destroy(static_cast<GameObject*>(nullptr));
+  Frame();
+  EXPECT_EQ(TakeEvents(), (Lines{"other.OnDisable", "other.OnDestroy"}));
+
+  // The transform stays with its object.
+  GameObject* solid = GameObject::Create("solid");
+  LogCapture log;
+  Destroy(solid->transform());
+  Frame();
+  EXPECT_TRUE(log.Has("Destroy: a transform cannot be removed from its object"));
+  EXPECT_FALSE(solid->IsDestroyed());
+}
+
+/// Leaves something behind on its own object when destroyed.
+class Mourner : public Component {
+  TW_COMPONENT(Mourner)
+
+ public:
+  static inline Handle<GameObject> debris;
+  static inline Handle<Recorder> wreath;
+  void OnDestroy() override {
+    debris = GameObject::Create("debris", transform());
+    debris->AddComponent<Recorder>("debris");
+    wreath = gameObject()->AddComponent<Recorder>("wreath");
+  }
+};
+
+TEST_F(DestroyTest, WhatOnDestroyAddsToTheObjectGoesWithIt) {
+  GameObject* o = GameObject::Create("mourned");
+  o->AddComponent<Mourner>();
+  Destroy(o);
+  Frame();
+  EXPECT_FALSE(Mourner::debris);
+  EXPECT_FALSE(Mourner::wreath);
+  EXPECT_EQ(TakeEvents(), (Lines{"debris.Awake", "debris.OnEnable", "wreath.Awake", "wreath.OnEnable",
+                                 "wreath.OnDisable", "debris.OnDisable", "wreath.OnDestroy", "debris.OnDestroy"}));
+  Frame();  // nothing left that points at the freed object
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+}
+
+TEST_F(DestroyTest, NeverActiveObjectsGetNoCallbacks) {
+  GameObject* o = GameObject::Create("sleeper");
+  o->SetActive(false);
+  o->AddComponent<Recorder>("sleeper");
+  Destroy(o);
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+}
+
+TEST_F(DestroyTest, ImmediateDestroyForTools) {
+  GameObject* o = GameObject::Create("tool");
+  o->AddComponent<Recorder>("tool");
+  Handle<GameObject> h = o;
+  TakeEvents();
+  DestroyImmediate(o);
+  EXPECT_FALSE(h);
+  EXPECT_EQ(TakeEvents(), (Lines{"tool.OnDisable", "tool.OnDestroy"}));
+}
+
+}  // namespace
+}  // namespace tw

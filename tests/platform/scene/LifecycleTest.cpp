@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "platform/Recorder.h"
+#include "platform/app/Engine.h"
+
+namespace tw {
+namespace {
+
+using test::Recorder;
+using test::TakeEvents;
+using Lines = std::vector<std::string>;
+
+struct LifecycleTest : testing::Test {
+  Engine engine;
+  LifecycleTest() { TakeEvents(); }
+  void Frame() { engine.Frame(0.02); }  // one fixed step a frame
+};
+
+TEST_F(LifecycleTest, AddedToAnActiveObject) {
+  GameObject* o = GameObject::Create("o");
+  o->AddComponent<Recorder>("a", true);
+  EXPECT_EQ(TakeEvents(), (Lines{"a.Awake", "a.OnEnable"}));  // at once, before AddComponent returns
+  Frame();
+  EXPECT_EQ(TakeEvents(), (Lines{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  engine.Frame(0.04);
+  EXPECT_EQ(TakeEvents(), (Lines{"a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, AddedToAnInactiveObjectWaitsForItsActivation) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* o = GameObject::Create("o", parent->transform());
+  parent->SetActive(false);
+  o->AddComponent<Recorder>("a");
+  o->AddComponent<Recorder>("b");
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+  o->SetActive(false);
+  parent->SetActive(true);  // o itself is still off
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+  o->SetActive(true);
+  EXPECT_EQ(TakeEvents(), (Lines{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  Frame();
+  EXPECT_EQ(TakeEvents(), (Lines{"a.Start", "b.Start"}));
+  o->SetActive(false);
+  EXPECT_EQ(TakeEvents(), (Lines{"a.OnDisable", "b.OnDisable"}));
+  o->SetActive(true);  // Awake and Start run once only
+  Frame();
+  EXPECT_EQ(TakeEvents(), (Lines{"a.OnEnable", "b.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentReachesEveryActiveChild) {
+  GameObject* root = GameObject::Create("root");
+  root->AddComponent<Recorder>("root");
+  GameObject* on = GameObject::Create("on", root->transform());
+  on->AddComponent<Recorder>("on");
+  GameObject* off = GameObject::Create("off", root->transform());
+  off->AddComponent<Recorder>("off");
+  off->SetActive(false);
+  TakeEvents();
+  root->SetActive(false);
+  EXPECT_EQ(TakeEvents(), (Lines{"root.OnDisable", "on.OnDisable"}));
+  root->SetActive(true);
+  EXPECT_EQ(TakeEvents(), (Lines{"root.OnEnable", "on.OnEnable"}));
+  // Setting the active flag to what it is does nothing.
+  root->SetActive(true);
+  off->SetActive(false);
+  EXPECT_EQ(TakeEvents(), Lines{});
+}
+
+TEST_F(LifecycleTest, EnablingAndDisablingAComponent) {
+  GameObject* o = GameObject::Create("o");
+  auto* r = o->AddComponent<Recorder>("a", true);
+  r->SetEnabled(false);  // before its first frame: no Start yet
+  EXPECT_EQ(TakeEvents(), (Lines{"a.Awake", "a.OnEnable", "a.OnDisable"}));
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+  EXPECT_FALSE(r->Enabled());
+  EXPECT_FALSE(r->IsActiveAndEnabled());
+  r->SetEnabled(true);
+  EXPECT_EQ(TakeEvents(), (Lines{"a.OnEnable"}));
+  Frame();
+  EXPECT_EQ(TakeEvents(), (Lines{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  r->SetEnabled(true);  // already on
+  EXPECT_EQ(TakeEvents(), Lines{});
+
+  // A component disabled on an inactive object stays quiet when the object comes back.
+  o->SetActive(false);
+  r->SetEnabled(false);
+  EXPECT_EQ(TakeEvents(), (Lines{"a.OnDisable"}));
+  o->SetActive(true);
+  EXPECT_EQ(TakeEvents(), Lines{});
+  r->SetEnabled(true);
+  EXPECT_EQ(TakeEvents(), (Lines{"a.OnEnable"}));
+
+  // The transform cannot be disabled.
+  o->transform()->SetEnabled(false);
+  EXPECT_TRUE(o->transform()->Enabled());
+}
+
+class SelfDisabling : public Component {
+  TW_COMPONENT(SelfDisabling)
+
+ public:
+  int starts = 0, updates = 0;
+  void Awake() override { gameObject()->SetActive(false); }
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+
+/// Switches its object off when enabled, once.
+class OffSwitch : public Component {
+  TW_COMPONENT(OffSwitch)
+
+ public:
+  bool used = false;
+  void OnEnable() override {
+    test::Events().push_back("switch.OnEnable");
+    if (used) return;
+    used = true;
+    gameObject()->SetActive(false);
+  }
+  void OnDisable() override { test::Events().push_back("switch.OnDisable"); }
+};
+
+TEST_F(LifecycleTest, AnObjectSwitchedOffDuringItsActivationWakesTheRestLater) {
+  GameObject* o = GameObject::Create("o");
+  o->SetActive(false);
+  o->AddComponent<OffSwitch>();
+  o->AddComponent<Recorder>("later");
+  o->SetActive(true);
+  EXPECT_FALSE(o->ActiveSelf());
+  EXPECT_EQ(TakeEvents(), (Lines{"switch.OnEnable", "switch.OnDisable"}));  // "later" still asleep
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+  o->SetActive(true);
+  EXPECT_EQ(TakeEvents(), (Lines{"switch.OnEnable", "later.Awake", "later.OnEnable"}));
+}
+
+class Spawner : public Component {
+  TW_COMPONENT(Spawner)
+
+ public:
+  void Update() override {
+    if (spawned) return;
+    spawned = true;
+    GameObject::Create("late")->AddComponent<Recorder>("late", true);
+  }
+  bool spawned = false;
+};
+
+TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstFrameCallback) {
+  GameObject* o = GameObject::Create("o");
+  auto* s = o->AddComponent<SelfDisabling>();
+  EXPECT_FALSE(o->ActiveSelf());
+  Frame();
+  EXPECT_EQ(s->starts, 0);
+  o->SetActive(true);
+  Frame();
+  Frame();
+  EXPECT_EQ(s->starts, 1);
+  EXPECT_EQ(s->updates, 2);
+
+  // A component added during Update gets Start before any frame callback of its own.
+  GameObject::Create("spawner")->AddComponent<Spawner>();
+  TakeEvents();
+  Frame();
+  Lines seen = TakeEvents();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "late.Awake");
+  EXPECT_EQ(seen[1], "late.OnEnable");
+  EXPECT_EQ(seen[2], "late.Start");
+  for (const auto& line : seen) EXPECT_NE(line, "late.Update");  // this frame's Update pass was under way
+  engine.Frame(0.02);
+  seen = TakeEvents();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front(), "late.FixedUpdate");
+  EXPECT_EQ(Lines(seen.end() - 2, seen.end()), (Lines{"late.Update", "late.LateUpdate"}));
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,201 @@
+#include "platform/services/DesktopAdNetwork.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/app/Log.h"
+#include "platform/services/AdTestSupport.h"
+
+namespace tw {
+namespace {
+
+using test::AdFixture;
+using test::AdListener;
+using Lines = std::vector<std::string>;
+
+// Keeps every view it is asked to draw.
+class RecordingPresenter final : public AdPresenter {
+ public:
+  explicit RecordingPresenter(std::vector<AdScreenView>* views) : views_(views) {}
+  void Draw(const AdScreenView& view) override { views_->push_back(view); }
+
+ private:
+  std::vector<AdScreenView>* views_;
+};
+
+DesktopAdSettings Quick() {
+  DesktopAdSettings s;
+  s.initDelaySeconds = 0;
+  s.loadDelaySeconds = 0.2;  // 6 frames
+  s.interstitialSeconds = 2;
+  s.rewardedSeconds = 3;
+  return s;
+}
+
+class DesktopAdNetworkTest : public AdFixture {
+ protected:
+  // Installs a desktop network, initialised, with the two full-screen kinds loaded.
+  DesktopAdNetwork& Start(DesktopAdSettings settings = Quick()) {
+    auto owned = std::make_unique<DesktopAdNetwork>(settings);
+    DesktopAdNetwork& ads = *owned;
+    ads.SetPresenter(std::make_unique<RecordingPresenter>(&views));
+    Services::InstallAds(std::move(owned));
+    heard = std::make_unique<AdListener>(ads);
+    ads.Initialize();
+    Frames(1);
+    ads.LoadInterstitial("inter");
+    ads.LoadRewardedAd("rew");
+    Frames(8);
+    return ads;
+  }
+  std::vector<AdScreenView> views;
+  std::unique_ptr<AdListener> heard;
+};
+
+TEST_F(DesktopAdNetworkTest, InitialisedOnlyAfterInitializeReturnsThenLoadsAfterTheDelay) {
+  DesktopAdNetwork* net = new DesktopAdNetwork(Quick());
+  Services::InstallAds(std::unique_ptr<AdNetwork>(net));
+  AdListener listener(*net);
+  bool insideCall = false;
+  net->initialized.Subscribe([&] { EXPECT_FALSE(insideCall); });
+  insideCall = true;
+  net->Initialize();  // no delay at all, and still not during the call
+  insideCall = false;
+  EXPECT_TRUE(listener.lines.empty());
+  Frames(1);
+  EXPECT_EQ(listener.lines, Lines{"1 Initialized"});
+
+  net->LoadInterstitial("inter");
+  net->LoadInterstitial("inter");  // a second request while loading changes nothing
+  Frames(5);
+  EXPECT_FALSE(net->IsInterstitialReady("inter"));
+  Frames(2);
+  EXPECT_TRUE(net->IsInterstitialReady("inter"));
+  EXPECT_EQ(listener.Events(), (Lines{"Initialized", "Interstitial Loaded inter"}));
+}
+
+TEST_F(DesktopAdNetworkTest, OverlayShownAndClosedByAScriptedClick) {
+  DesktopAdNetwork& ads = Start();
+  heard->lines.clear();
+  ads.ShowInterstitial("inter", "Gameover");
+  EXPECT_FALSE(ads.IsInterstitialReady("inter"));
+  Frames(1);
+  ASSERT_TRUE(ads.OverlayVisible());
+  const AdScreenView shown = views.back();
+  EXPECT_TRUE(shown.overlayVisible);
+  EXPECT_EQ(shown.overlayKind, AdKind::Interstitial);
+  EXPECT_EQ(shown.secondsLeft, 2);
+
+  Click(shown.overlay.center());  // on the advertisement itself
+  EXPECT_TRUE(ads.OverlayVisible());
+  Click(shown.closeButton.center());
+  EXPECT_FALSE(ads.OverlayVisible());
+  Frames(1);
+  EXPECT_FALSE(views.back().overlayVisible);
+  EXPECT_EQ(heard->Events(), (Lines{"Interstitial Displayed inter Gameover", "Interstitial Clicked inter Gameover",
+                                    "Interstitial Hidden inter Gameover"}));
+}
+
+TEST_F(DesktopAdNetworkTest, RewardOnlyWhenWatchedToTheEnd) {
+  struct Case {
+    const char* name;
+    bool closeEarly;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"watched", false, {"Rewarded Displayed rew ad_on_replay", "Rewarded Reward rew ad_on_replay reward x1",
+                          "Rewarded Hidden rew ad_on_replay"}},
+      {"closed early", true, {"Rewarded Displayed rew ad_on_replay", "Rewarded Hidden rew ad_on_replay"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    views.clear();
+    DesktopAdNetwork& ads = Start();
+    heard->lines.clear();
+    ads.ShowRewardedAd("rew", "ad_on_replay");
+    Frames(1);
+    std::vector<int> countdown;
+    if (c.closeEarly) {
+      Frames(30);
+      Click(views.back().closeButton.center());
+    }
+    for (int i = 0; i < 200 && ads.OverlayVisible(); ++i) {
+      Frames(1);
+      const AdScreenView& v = views.back();
+      if (v.overlayVisible && (countdown.empty() || countdown.back() != v.secondsLeft)) countdown.push_back(v.secondsLeft);
+    }
+    Frames(1);
+    EXPECT_FALSE(ads.OverlayVisible());
+    EXPECT_EQ(heard->Events(), c.expected);
+    if (!c.closeEarly) {
+      EXPECT_EQ(countdown, (std::vector<int>{3, 2, 1}));
+    }
+  }
+}
+
+TEST_F(DesktopAdNetworkTest, SettingsAndMisuseExerciseTheFailurePaths) {
+  struct Case {
+    const char* name;
+    bool failLoads, failDisplays, showTwice;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"loads fail", true, false, false,
+       {"Initialized", "Interstitial LoadFailed inter", "Rewarded LoadFailed rew",
+        "Interstitial DisplayFailed inter Completed"}},
+      {"displays fail", false, true, false,
+       {"Initialized", "Interstitial Loaded inter", "Rewarded Loaded rew",
+        "Interstitial DisplayFailed inter Completed"}},
+      {"second show while one is shown", false, false, true,
+       {"Initialized", "Interstitial Loaded inter", "Rewarded Loaded rew", "Interstitial Displayed inter Completed",
+        "Rewarded DisplayFailed rew"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopAdSettings s = Quick();
+    s.failLoads = c.failLoads;
+    s.failDisplays = c.failDisplays;
+    DesktopAdNetwork& ads = Start(s);
+    ads.ShowInterstitial("inter", "Completed");
+    if (c.showTwice) ads.ShowRewardedAd("rew");
+    Frames(1);
+    EXPECT_EQ(heard->Events(), c.expected);
+    EXPECT_FALSE(ads.IsInterstitialReady("inter"));
+    EXPECT_EQ(ads.OverlayVisible(), c.showTwice);
+  }
+}
+
+TEST_F(DesktopAdNetworkTest, LoadBeforeInitialisationFailsWithAWarning) {
+  auto* net = new DesktopAdNetwork(Quick());
+  Services::InstallAds(std::unique_ptr<AdNetwork>(net));
+  AdListener listener(*net);
+  LogCapture log;
+  net->LoadRewardedAd("rew");
+  Frames(10);
+  EXPECT_EQ(listener.Events(), Lines{"Rewarded LoadFailed rew"});
+  EXPECT_TRUE(log.Has("Ad network: rewarded load asked for before initialisation"));
+}
+
+TEST_F(DesktopAdNetworkTest, BannerShownBeforeItExistsAppearsOnceCreated) {
+  DesktopAdNetwork& ads = Start();
+  ads.ShowBanner("ban");
+  Frames(1);
+  EXPECT_FALSE(views.back().bannerVisible);
+  ads.CreateBanner("ban", BannerPosition::BottomCenter);
+  ads.SetBannerBackgroundColor("ban", Color(0.2f, 0.3f, 0.4f, 1));
+  Frames(1);
+  const AdScreenView v = views.back();
+  EXPECT_TRUE(v.bannerVisible);
+  EXPECT_EQ(v.bannerColor, Color(0.2f, 0.3f, 0.4f, 1));
+  // A bar along the bottom edge of the window.
+  EXPECT_EQ(v.banner.x, 0);
+  EXPECT_EQ(v.banner.y, 0);
+  EXPECT_EQ(v.banner.width, 540);
+  EXPECT_GT(v.banner.height, 0);
+  EXPECT_LT(v.banner.height, 960 / 8);
+  ads.HideBanner("ban");
+  Frames(1);
+  EXPECT_FALSE(views.back().bannerVisible);
+}
+
+}  // namespace
+}  // namespace tw

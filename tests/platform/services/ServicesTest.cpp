@@ -1,0 +1,154 @@
+#include "platform/services/Services.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "platform/ScratchFolder.h"
+#include "platform/app/Application.h"
+#include "platform/app/Log.h"
+#include "platform/services/AdTestSupport.h"
+#include "platform/services/DesktopAdNetwork.h"
+#include "platform/services/DesktopEventAnalytics.h"
+#include "platform/services/TestAdNetwork.h"
+#include "platform/services/TestAttribution.h"
+#include "platform/services/TestEventAnalytics.h"
+#include "platform/services/TestProgressionAnalytics.h"
+
+namespace tw {
+namespace {
+
+using test::AdFixture;
+using test::ScratchFolder;
+
+const char* kEnvironment[] = {"TW_AD_SDK_KEY",           "TW_ATTRIBUTION_DEV_KEY",      "TW_ATTRIBUTION_APP_ID",
+                              "TW_BANNER_AD_UNIT",       "TW_INTERSTITIAL_AD_UNIT",     "TW_REWARDED_AD_UNIT",
+                              "TW_ADS_INIT_DELAY",       "TW_ADS_LOAD_DELAY",           "TW_ADS_INTERSTITIAL_SECONDS",
+                              "TW_ADS_REWARDED_SECONDS", "TW_ADS_FAIL_LOADS",           "TW_ADS_FAIL_DISPLAYS"};
+
+class ServiceSettingsTest : public ::testing::Test {
+ protected:
+  ServiceSettingsTest() {
+    for (const char* name : kEnvironment) unsetenv(name);
+  }
+  ~ServiceSettingsTest() override {
+    for (const char* name : kEnvironment) unsetenv(name);
+  }
+  ScratchFolder folder;
+};
+
+TEST_F(ServiceSettingsTest, DefaultsArePlaceholdersOfTheRightForm) {
+  ServiceSettings s = ServiceSettings::Load(folder.Path());  // no file
+  EXPECT_EQ(s.adSdkKey.size(), 86u);
+  EXPECT_EQ(s.attributionDevKey.size(), 22u);
+  EXPECT_EQ(s.attributionAppId, "");
+  for (const std::string* unit : {&s.bannerAdUnit, &s.interstitialAdUnit, &s.rewardedAdUnit}) {
+    EXPECT_EQ(unit->size(), 16u);
+    EXPECT_EQ(unit->find_first_not_of("0123456789abcdef"), std::string::npos);
+  }
+  EXPECT_NE(s.bannerAdUnit, s.interstitialAdUnit);
+  EXPECT_NE(s.interstitialAdUnit, s.rewardedAdUnit);
+}
+
+TEST_F(ServiceSettingsTest, FileThenEnvironmentWhichWins) {
+  ScratchFolder::Write(folder.File("services.json"), R"({
+    "adSdkKey": "file-sdk-key",
+    "bannerAdUnit": "aaaaaaaaaaaaaaaa",
+    "rewardedAdUnit": "cccccccccccccccc",
+    "desktopAds": {"loadDelaySeconds": 0.5, "failDisplays": true}
+  })");
+  setenv("TW_AD_SDK_KEY", "env-sdk-key", 1);
+  setenv("TW_ATTRIBUTION_APP_ID", "env-app-id", 1);
+  setenv("TW_ADS_FAIL_LOADS", "1", 1);
+  setenv("TW_ADS_REWARDED_SECONDS", "7.5", 1);
+  LogCapture log;
+  ServiceSettings s = ServiceSettings::Load(folder.Path());
+  EXPECT_EQ(s.adSdkKey, "env-sdk-key");
+  EXPECT_EQ(s.attributionAppId, "env-app-id");
+  EXPECT_EQ(s.bannerAdUnit, "aaaaaaaaaaaaaaaa");
+  EXPECT_EQ(s.interstitialAdUnit, ServiceSettings::Defaults().interstitialAdUnit);
+  EXPECT_EQ(s.rewardedAdUnit, "cccccccccccccccc");
+  EXPECT_EQ(s.desktopAds.loadDelaySeconds, 0.5);
+  EXPECT_EQ(s.desktopAds.rewardedSeconds, 7.5);
+  EXPECT_TRUE(s.desktopAds.failDisplays);
+  EXPECT_TRUE(s.desktopAds.failLoads);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ServiceSettingsTest, BadEntriesAreLoggedByNameNeverByValue) {
+  struct Case {
+    const char* file;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {R"({"adSdkKey": "TopSecretKeyValue", "bannerAdUnit": 12, "colour": "TopSecretKeyValue"})",
+       {"Service settings: " + folder.File("services.json") + " \"bannerAdUnit\" is not a text; ignored",
+        "Service settings: " + folder.File("services.json") + " \"colour\" is not a known entry; ignored"}},
+      {R"({"adSdkKey": "TopSecretKeyValue", oops})",
+       {"Service settings: " + folder.File("services.json") + " is not valid JSON (at byte 35); using the defaults"}},
+      {R"({"desktopAds": {"loadDelaySeconds": -1, "failLoads": "TopSecretKeyValue"}})",
+       {"Service settings: " + folder.File("services.json") +
+            " \"desktopAds.loadDelaySeconds\" is not a number of seconds; ignored",
+        "Service settings: " + folder.File("services.json") + " \"desktopAds.failLoads\" is not true or false; ignored"}},
+      {R"(["TopSecretKeyValue"])",
+       {"Service settings: " + folder.File("services.json") + " does not hold an object; using the defaults"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchFolder::Write(folder.File("services.json"), c.file);
+    LogCapture log;
+    ServiceSettings s = ServiceSettings::Load(folder.Path());
+    EXPECT_EQ(log.Texts(LogLevel::Warning), c.warnings);
+    EXPECT_EQ(s.bannerAdUnit, ServiceSettings::Defaults().bannerAdUnit);
+    EXPECT_EQ(s.desktopAds.loadDelaySeconds, DesktopAdSettings{}.loadDelaySeconds);
+  }
+}
+
+class ServicesTest : public AdFixture {
+ protected:
+  ServicesTest() {
+    previousData = Application::DataPath();
+    Application::SetDataPath(folder.Path());
+    Services::Reset();
+  }
+  ~ServicesTest() override { Application::SetDataPath(previousData); }
+  ScratchFolder folder;
+  std::string previousData;
+};
+
+TEST_F(ServicesTest, DesktopVersionsByDefaultWithTheDataFolderSettings) {
+  ScratchFolder::Write(folder.File("services.json"), R"({"desktopAds": {"initDelaySeconds": 0, "failLoads": true}})");
+  auto* ads = dynamic_cast<DesktopAdNetwork*>(&Services::Ads());
+  ASSERT_NE(ads, nullptr);
+  EXPECT_TRUE(ads->Settings().failLoads);
+  auto* analytics = dynamic_cast<DesktopEventAnalytics*>(Services::Analytics());
+  ASSERT_NE(analytics, nullptr);
+  EXPECT_EQ(analytics->FilePath(), folder.File("analytics_events.jsonl"));
+
+  // The engine calls the network without anyone attaching it by hand.
+  test::AdListener heard(Services::Ads());
+  Services::Ads().Initialize();
+  Frames(1);
+  EXPECT_EQ(heard.Events(), std::vector<std::string>{"Initialized"});
+}
+
+TEST_F(ServicesTest, TestDoublesAndNoAnalyticsClient) {
+  Services::TestDoubles doubles = Services::InstallTestDoubles();
+  EXPECT_EQ(&Services::Ads(), &doubles.ads);
+  EXPECT_EQ(Services::Analytics(), &doubles.analytics);
+  EXPECT_EQ(&Services::Progression(), &doubles.progression);
+  EXPECT_EQ(&Services::Attribution(), &doubles.attribution);
+  Services::Attribution().Init("k", "");
+  EXPECT_EQ(doubles.attribution.Calls(), (std::vector<AttributionCall>{{"Init", "k", ""}}));
+  doubles.ads.SendInitialized();
+  Frames(1);
+  EXPECT_TRUE(doubles.ads.IsInitialized());
+
+  Services::InstallAnalytics(nullptr);
+  EXPECT_EQ(Services::Analytics(), nullptr);  // stays none: no desktop client is made
+  EXPECT_EQ(Services::Analytics(), nullptr);
+  Services::Reset();
+  EXPECT_NE(Services::Analytics(), nullptr);
+}
+
+}  // namespace
+}  // namespace tw
