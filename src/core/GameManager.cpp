@@ -422,9 +422,7 @@ void GameManager::LvlReset() {
     ads->rewardCall = 0;
   }
 
-  const float levelSpeed =
-      Clamp(baseMoveSpeed + MoveSpeed_LevelAdd * static_cast<float>(Level) - MoveSpeed_LevelAdd, moveAdd_Limits.x,
-            moveAdd_Limits.y);
+  const float levelSpeed = LevelStartSpeed();
   MoveSpeed = levelSpeed;
   if (!demoBuild) move_Limits.x = levelSpeed;
   move_targetSpeed = levelSpeed;
@@ -515,6 +513,8 @@ void GameManager::LvlContinue() {
     body->transform()->SetLocalPosition({});
     body->transform()->SetLocalRotation(Quaternion::identity());
   }
+  // A run that ended in the air must not carry its jump on: pads would stay blocked.
+  ClearJumpState();
   for (auto* trail : {TrailOf(PaintP1), TrailOf(PaintP2)})
     if (trail) trail->Clear();
   ApplyStartMaterials();

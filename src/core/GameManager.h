@@ -404,21 +404,38 @@ class GameManager final : public tw::Component {
   void SendLevelStartEvent();
   void SendLevelFinishEvent(bool win);
 
-  // ---- Steering and weave (GameManagerPending.cpp until built) -------------------------
+  // ---- Steering and weave --------------------------------------------------------------
+  /// Reads the touch: `moveOn`, new presses and the hold measure. Once per frame.
   void ReadTouch();
+  /// One movement step of the characters: intro, tutorial checks, knots, the weave, jumps
+  /// and the forward probes.
   void CharWeave();
+  /// Builds the swing curve (mode 1) or the move-in/out curve (mode 3) of amplitude `amp`.
   void aCv(float amp, int mode);
+  /// Rebuilds the twist curve: height `amp` at `half` either side of the centre.
   void aCv_Y(float amp, float half, int mode);
+  /// Rebuilds the twist curve at each side change of the lead.
   void TwistSwitch();
 
   // ---- Forward motion ------------------------------------------------------------------
+  /// One fixed step forward: progress marker, trail masks, panels, penalties, speed, camera.
   void ProgressAndSpeed();
+  /// Moves the camera rig toward the jumping body, the more the longer the run has gone.
   void CamFollow();
+  /// The level's starting speed: the base speed plus one step per level after the first,
+  /// within `moveAdd_Limits`.
+  float LevelStartSpeed() const;
+  /// Where the progress marker stands between the start (0) and the finish pad (1).
+  float ProgressFactor(float z) const;
 
   // ---- Jumps ---------------------------------------------------------------------------
   /// Starts the jump that a pad has just filled in.
   void JumpStart();
+  /// One step of the jump states.
   void JumpUpdate();
+  /// Ends any jump at once, with the characters on the ground and unsquashed (a continue
+  /// starts here).
+  void ClearJumpState();
 
   // ---- Probes, hits and shells ---------------------------------------------------------
   void ObstacleCheck();
@@ -460,6 +477,18 @@ class GameManager final : public tw::Component {
   static constexpr int kMaxSavedLevel = 1000000;
 
  private:
+  // Steering helpers.
+  /// The intro stages; false when the rest of the movement step must not run yet.
+  bool IntroStep(float dt);
+  void TutorialCheck();
+  /// The visible characters ease toward the logical ones.
+  void FollowCharacters(float dt);
+  // Jump helpers.
+  /// The player has gone past the landing z.
+  bool PastLanding(float z) const;
+  void SetTrailAlphas(float a);
+  void ClearTrails();
+
   void LoadProgress();
   void SetTrailsTime(float seconds, bool clear);
   void ApplyStartMaterials();

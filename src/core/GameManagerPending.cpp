@@ -1,23 +1,8 @@
-// Operations of the run controller that the run's other parts build: steering and the weave,
-// forward motion and camera follow, jumps, probes and hits, pickups and the finish landing,
-// colours, camera routines, dust and the power bar. Until each is built it does nothing, so
-// the run controller can call it where it belongs. Replace them here, part by part.
+// Operations of the run controller that the run's other parts build: probes and hits, pickups
+// and the finish landing, colours, camera routines, dust and the power bar. Until each is
+// built it does nothing, so the run controller can call it where it belongs. Replace them
+// here, part by part.
 #include "core/GameManager.h"
-
-// Steering and the characters' weave.
-void GameManager::ReadTouch() {}
-void GameManager::CharWeave() {}
-void GameManager::aCv(float, int) {}
-void GameManager::aCv_Y(float, float, int) {}
-void GameManager::TwistSwitch() {}
-
-// Forward motion, progress, speed and camera follow.
-void GameManager::ProgressAndSpeed() {}
-void GameManager::CamFollow() {}
-
-// Jumps.
-void GameManager::JumpStart() {}
-void GameManager::JumpUpdate() {}
 
 // Forward probes, hits and shells.
 void GameManager::ObstacleCheck() {}
@@ -36,7 +21,10 @@ void GameManager::SpawnConfetti() {}
 
 // Character colours, camera routines, dust and the power bar.
 void GameManager::SetCharRenderQueues() {}
-void GameManager::ColorChange() {}
+void GameManager::ColorChange() {
+  // The weave's loop count, which decides whether a release may tie a knot.
+  if (OndulateStep == 1) loopsFinished += 1;
+}
 tw::Routine GameManager::ColorChangeRoutine(tw::MaterialPtr, tw::MaterialPtr) { co_return; }
 void GameManager::DustFx() {}
 void GameManager::NextCamRotation() {}

@@ -356,6 +356,18 @@ void GameAssets::MakeMeshes() {
   }
 }
 
+tw::AnimatorControllerPtr GameAssets::ArchAnimator(float scale) {
+  using tw::AnimationClip;
+  auto c = tw::AnimatorController::Make("Arch");
+  c->AddState("Still", AnimationClip::Make("Still"));
+  auto bounce = AnimationClip::Make("bounce");
+  const auto k = [scale](float x, float y, float z) { return tw::Vector3{x * scale, y * scale, z * scale}; };
+  bounce->LocalScale("", {{0, k(1, 1, 1)}, {0.12f, k(1.12f, 0.9f, 1)}, {0.3f, k(0.96f, 1.05f, 1)}, {0.45f, k(1, 1, 1)}},
+                     tw::KeyShape::Smooth);
+  c->AddState("bounce", bounce);
+  return c;
+}
+
 void GameAssets::MakeAnimations() {
   using tw::AnimationClip;
   using tw::KeyShape;
@@ -386,15 +398,7 @@ void GameAssets::MakeAnimations() {
     c->AddState("Diamond_collect", collect);
     diamondAnimator = c;
   }
-  {
-    auto c = tw::AnimatorController::Make("Arch");
-    c->AddState("Still", still);
-    auto bounce = AnimationClip::Make("bounce");
-    bounce->LocalScale("", {{0, {1, 1, 1}}, {0.12f, {1.12f, 0.9f, 1}}, {0.3f, {0.96f, 1.05f, 1}}, {0.45f, {1, 1, 1}}},
-                       KeyShape::Smooth);
-    c->AddState("bounce", bounce);
-    archAnimator = c;
-  }
+  archAnimator = ArchAnimator(1);
   {
     auto c = tw::AnimatorController::Make("Trampoline");
     c->AddState("Still", still);

@@ -57,6 +57,9 @@ class GameAssets {
 
   // Animations.
   tw::AnimatorControllerPtr coinAnimator, diamondAnimator, archAnimator, trampolineAnimator, popupAnimator;
+  /// An arch's "bounce" around the arch's own scale: clips write whole scales, so an arch made
+  /// larger needs its bounce keyed at its size.
+  static tw::AnimatorControllerPtr ArchAnimator(float scale);
 
  private:
   GameAssets();

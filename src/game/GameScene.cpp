@@ -29,6 +29,7 @@ void BuildGameScene(const GameSceneOptions& options) {
 
   scene::BuildLevelTemplates(*gm, holder);
   scene::BuildPlayer(*gm);
+  scene::TuneMotion(*gm);
   scene::BuildInterface(*gm, holder);
 
   // Curves of the jumps and the camera.

@@ -14,5 +14,6 @@ struct GameSceneOptions {
 /// scene's registration on every load).
 void BuildGameScene(const GameSceneOptions& options);
 
-/// The fixed physics step of the shipped game, seconds (a project setting).
-constexpr float kGameFixedStep = 0.005f;
+/// The fixed physics step of the shipped game, seconds (a project setting): two steps in every
+/// frame at 30 frames per second. The run's speeds are per step.
+constexpr float kGameFixedStep = 1.0f / 60;

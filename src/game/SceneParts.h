@@ -34,6 +34,8 @@ tw::GameObject* MeshObj(const std::string& name, tw::GameObject* parent, const t
 void BuildLevelTemplates(GameManager& gm, tw::GameObject* holder);
 /// The player hierarchy, the camera rig, the light and the tutorial markers.
 void BuildPlayer(GameManager& gm);
+/// The pace of a run: speeds, the weave's reach, the intro, jump curves, arch tunables.
+void TuneMotion(GameManager& gm);
 /// The canvas with its labels, bars and popups, and the screen template.
 void BuildInterface(GameManager& gm, tw::GameObject* holder);
 

@@ -145,7 +145,7 @@ GameObject* Arch(GameObject* holder, const std::string& name, float scale, float
   sj->ArchPoint = true;
   sj->DistThresh = passDistance;
   sj->ArchFx = tw::AnimationCurve({{0, 0, 0, 4}, {0.35f, 1}, {1, 0}});
-  root->AddComponent<tw::Animator>(A().archAnimator);
+  root->AddComponent<tw::Animator>(scale == 1 ? A().archAnimator : GameAssets::ArchAnimator(scale));
   GameObject* fx = MeshObj("pass_fx", root, A().archPassMesh, A().archFx, {0, 0, 0.05f});
   fx->SetActive(false);
   return root;
