@@ -30,6 +30,15 @@ class RuntimeCircleClipper final : public tw::Component, public IClip {
 
   float radius() const { return diameter * 0.5f; }
 
+  /// Takes the public settings of `o` (the template brush); private state is left alone.
+  void CopyPublicFields(const RuntimeCircleClipper& o) {
+    clipType = o.clipType;
+    diameter = o.diameter;
+    objs_diameter = o.objs_diameter;
+    segmentCount = o.segmentCount;
+    Offset = o.Offset;
+  }
+
   void Awake() override;
   /// Digs a hole at each object, in order.
   void DigObjs(const std::vector<tw::GameObject*>& objects);

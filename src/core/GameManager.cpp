@@ -473,6 +473,7 @@ void GameManager::LvlReset() {
   }
 
   BuildLevel();
+  if (!Enabled()) return;  // no layout: no level, so no attempt starts
   RestoreShells();
 
   const float z = PlayerZ();

@@ -392,10 +392,14 @@ class GameManager final : public tw::Component {
   /// Digs the start holes under coins and pads.
   void DigUnderObjects();
   /// Adds a component of the template's type to `target` carrying the template's values.
+  /// The new component's creation code runs first, with its own defaults; then the
+  /// template's public settings are copied (`T::CopyPublicFields`). Private state stays fresh.
   template <class T>
   static T* CopyComponent(const T* original, tw::GameObject* target) {
     if (!original || !target) return nullptr;
-    return dynamic_cast<T*>(target->AddComponentCopy(*original));
+    T* copy = target->AddComponent<T>();
+    copy->CopyPublicFields(*original);
+    return copy;
   }
 
   // ---- Level events --------------------------------------------------------------------

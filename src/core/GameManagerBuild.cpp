@@ -41,6 +41,10 @@ tw::Material* ClampedEntry(const std::vector<tw::MaterialPtr>& list, int i, cons
 }  // namespace
 
 void GameManager::BuildLevel() {
+  if (!SpawnTxt) {
+    FormationSpawn();  // says so and switches the controller off: nothing is built
+    return;
+  }
   GameObject* root = GameObject::Create("BG_Parent");
   root->transform()->SetParent(gameObject()->transform(), true);
   BG_Parent = root;

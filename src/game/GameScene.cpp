@@ -6,6 +6,7 @@
 #include "game/GameAssets.h"
 #include "game/LevelFiles.h"
 #include "game/SceneParts.h"
+#include "platform/app/Engine.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/GameObject.h"
 
@@ -46,4 +47,11 @@ void BuildGameScene(const GameSceneOptions& options) {
   if (!options.layoutText) gm->AfterSequenceTxt = LevelFiles::Read(LevelFiles::AfterSequencePath());
 
   controller->SetActive(true);
+}
+
+void RegisterGameScene(tw::Engine& engine, GameSceneOptions options) {
+  engine.RegisterScene("Game", [options]() mutable {
+    BuildGameScene(options);
+    options.level = -1;
+  });
 }

@@ -4,7 +4,7 @@
 
 /// What the command line changes in the shipped scene.
 struct GameSceneOptions {
-  /// Level to play on every load of the scene; below 0 the saved level is played.
+  /// Level to play; below 0 the saved level is played.
   int level = -1;
   /// Layout text to play instead of the shipped one (a level designer's file).
   std::optional<std::string> layoutText;
@@ -13,6 +13,14 @@ struct GameSceneOptions {
 /// Registers nothing: builds the shipped game's scene into the current engine (called by the
 /// scene's registration on every load).
 void BuildGameScene(const GameSceneOptions& options);
+
+namespace tw {
+class Engine;
+}
+
+/// Registers the scene "Game" with the engine. `options.level` holds for the first load only:
+/// later loads (the next level after a win, a restart) play the saved level.
+void RegisterGameScene(tw::Engine& engine, GameSceneOptions options);
 
 /// The fixed physics step of the shipped game, seconds (a project setting): two steps in every
 /// frame at 30 frames per second. The run's speeds are per step.

@@ -7,14 +7,11 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/time/Time.h"
-#include "platform/ui/UISystem.h"
 
 int main(int argc, char** argv) {
-  static tw::UISystem ui;
   tw::GameDefinition game;
   game.firstScene = "Game";
   game.setup = [](tw::Engine& engine, const tw::AppOptions& o) {
-    engine.AddSystem(&ui);
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions scene;
     scene.level = o.level >= 1 ? o.level : -1;
@@ -22,7 +19,7 @@ int main(int argc, char** argv) {
       scene.layoutText = LevelFiles::Read(o.layoutFile);
       if (!scene.layoutText) tw::Log::Error("Playing the shipped levels instead of " + o.layoutFile);
     }
-    engine.RegisterScene("Game", [scene] { BuildGameScene(scene); });
+    RegisterGameScene(engine, scene);
   };
   return tw::RunApp(argc, argv, game);
 }

@@ -188,7 +188,9 @@ TEST(Jump, TouchingAnObstacleTopInTheAirIsFatal) {
     r.Jump();
     EXPECT_EQ(gm.Jump == 0, c.hit) << "obstacle at z " << c.z << " top " << c.topY;
     EXPECT_EQ(log.HasPart("Fly HIt: obstacle_block"), c.hit);
-    if (c.hit) EXPECT_LT(gm.hpLeft, 1);
+    if (c.hit) {
+      EXPECT_LT(gm.hpLeft, 1);
+    }
   }
 }
 

@@ -297,7 +297,9 @@ TEST_F(RunControllerTest, TheMergedRoadLeavesOutGapsAndCarriesTheCollider) {
     tw::RaycastHit hit;
     const bool got = tw::Physics::Raycast({1, 5, r.z}, Vector3::down(), hit, 20.0f);
     EXPECT_EQ(got, r.hits) << r.z;
-    if (got) EXPECT_NEAR(hit.point.y, -0.35f, 1e-4f) << r.z;
+    if (got) {
+      EXPECT_NEAR(hit.point.y, -0.35f, 1e-4f) << r.z;
+    }
   }
 }
 
@@ -385,3 +387,31 @@ TEST_F(RunControllerTest, FarPastTheFinishTheNextLevelLoads) {
 }
 
 }  // namespace
+
+TEST_F(RunControllerTest, WithoutALayoutNothingIsBuiltAndNoAttemptStarts) {
+  tw::Engine engine;
+  RunKit kit;
+  kit.gm->SpawnTxt.reset();
+  tw::LogCapture log;
+  engine.Frame(1.0 / 30);
+  EXPECT_TRUE(log.Has("GameManager: no layout text (SpawnTxt); the controller is switched off"));
+  EXPECT_FALSE(kit.gm->Enabled());
+  EXPECT_TRUE(kit.gm->roadPieces.empty());
+  EXPECT_FALSE(log.Has("LvlRes"));
+  EXPECT_TRUE(analytics->EventsNamed("level_start").empty());
+}
+
+TEST_F(RunControllerTest, TheLevelsBrushStartsFromItsOwnDefaultsThenTakesTheTemplatesSettings) {
+  tw::Engine engine;
+  RunKit kit;
+  kit.gm->rClip->diameter = 3;
+  kit.gm->rClip->objs_diameter = 4;
+  engine.Frame(1.0 / 30);
+  RuntimeCircleClipper* brush = kit.gm->BG_Parent->GetComponent<RuntimeCircleClipper>();
+  ASSERT_NE(brush, nullptr);
+  EXPECT_EQ(RuntimeCircleClipper::instance.get(), brush);
+  EXPECT_FLOAT_EQ(brush->objs_diameter, 4);
+  // Its creation saw the constructor's trail width, so after the holes dug at the start (in
+  // this frame) it is back at that width, not at the template's.
+  EXPECT_FLOAT_EQ(brush->diameter, 1.2f);
+}

@@ -169,7 +169,9 @@ TEST(Arches, AnArchArmsNearThenIsPassedOrMissed) {
     for (float z = 19.1f; z < 21; z += 0.1f) {
       r.Lead(c.leadX, z);
       a.arch->Update();
-      if (z < 20.4f) EXPECT_GE(a.arch->padState, 1) << c.what << " at z " << z;
+      if (z < 20.4f) {
+        EXPECT_GE(a.arch->padState, 1) << c.what << " at z " << z;
+      }
     }
     EXPECT_EQ(a.arch->padState, c.state) << c.what;
     EXPECT_EQ(gm.ar_MissCount, c.misses) << c.what;

@@ -12,6 +12,7 @@
 #include "core/TextOps.h"
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
+#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Physics.h"
@@ -142,3 +143,19 @@ TEST_F(ShippedLevels, ALayoutFileReplacesTheShippedLevels) {
 }
 
 }  // namespace
+
+TEST_F(ShippedLevels, TheLevelAskedForHoldsForTheFirstLoadOnly) {
+  tw::Engine engine;
+  tw::LogCapture log;
+  GameSceneOptions options;
+  options.level = 3;
+  RegisterGameScene(engine, options);
+  ASSERT_TRUE(engine.LoadSceneNow("Game"));
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(GameManager::instance->Level, 3);
+  tw::PlayerPrefs::SetInt(tw::Application::ProductName() + "_Level", 4);  // as a win saves it
+  ASSERT_TRUE(engine.LoadSceneNow("Game"));
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(GameManager::instance->ForceLevel, -1);
+  EXPECT_EQ(GameManager::instance->Level, 4);
+}

@@ -22,7 +22,7 @@ Options:
   --seed N             seed of the random numbers
   --data-dir DIR       folder of saved progress, settings and service logs
                        (default: $XDG_DATA_HOME/trailweave or ~/.local/share/trailweave)
-  --level N            play level N instead of the saved level
+  --level N            start at level N instead of the saved level
   --layout FILE        play the level layout text in FILE instead of the shipped one
   --input FILE         scripted input, one event a line:
                          FRAME down [X Y]   press (mouse button / touch)
