@@ -46,8 +46,8 @@ void main() {
   vec3 v = normalize(tw_CameraPos - v_WorldPos);
   vec3 h = normalize(tw_LightDir + v);
   float shininess = exp2(1.0 + 10.0 * _Glossiness);
-  float spec = pow(max(dot(n, h), 0.0), shininess) * _Glossiness * ndl;
-  vec3 col = albedo.rgb * (tw_Ambient.rgb + tw_LightColor.rgb * ndl) + tw_LightColor.rgb * (spec * 0.5) + _EmissionColor.rgb;
+  float specular = pow(max(dot(n, h), 0.0), shininess) * _Glossiness * ndl;
+  vec3 col = albedo.rgb * (tw_Ambient.rgb + tw_LightColor.rgb * ndl) + tw_LightColor.rgb * (specular * 0.5) + _EmissionColor.rgb;
   float span = max(_HeightFogStart - _HeightFogEnd, 1e-4);
   float fog = clamp((_HeightFogStart - v_WorldPos.y) / span, 0.0, 1.0) * _HeightFogColor.a;
   col = mix(col, _HeightFogColor.rgb, fog);

@@ -230,9 +230,9 @@ void GameManager::SpawnRoad() {
 
       // A slope waiting from an earlier segment lands on this piece.
       if (!pendingSlope.empty()) {
-        const std::string spec = TextOps::RemoveAll(pendingSlope, "s");
+        const std::string slopeArgs = TextOps::RemoveAll(pendingSlope, "s");
         pendingSlope.clear();
-        const std::vector<std::string> parts = TextOps::Split(spec, ',');
+        const std::vector<std::string> parts = TextOps::Split(slopeArgs, ',');
         GameObject* last = lastPiece();
         const int count = static_cast<int>(roadPieces.size());
         bool meshErrorLogged = false;
