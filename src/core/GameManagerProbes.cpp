@@ -1,5 +1,6 @@
 // The forward probes, hits and falls, the characters' shells (cracked, broken, restored) and
 // the landing splashes.
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameManager.h"
@@ -93,9 +94,14 @@ void GameManager::ObstacleCheck() {
         LevelFinish(WithoutFin(name));
         handled = true;
       }
-      if (TextOps::Contains(name, "coin") || TextOps::Contains(name, "diamond"))
-        CoinCollect(other);
-      else if (!handled)
+      if (TextOps::Contains(name, "coin") || TextOps::Contains(name, "diamond")) {
+        // Counted once, however many steps the probes keep meeting it.
+        const uint64_t id = other->InstanceId();
+        if (std::find(probePickups.begin(), probePickups.end(), id) == probePickups.end()) {
+          probePickups.push_back(id);
+          CoinCollect(other);
+        }
+      } else if (!handled)
         ObstacleHit(0);
     }
   }

@@ -178,6 +178,7 @@ TEST(Probes, WhatAProbeMeetsDecidesByName) {
     GameManager& gm = *r.gm;
     r.Ahead(c.name);
     r.Probe();
+    if (c.hp == 1 && !c.finished) r.Probe();  // met again on the next step: a pickup counts once
     EXPECT_EQ(gm.hpLeft, c.hp) << c.name;
     EXPECT_EQ(gm.CoinsTotal, c.coins) << c.name;
     EXPECT_EQ(gm.DiamondTotal, c.diamonds) << c.name;
