@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -322,6 +323,9 @@ class GameManager final : public tw::Component {
   tw::Vector2 gSplash_ScaleRandom{2.1f, 2.65f};
   /// Scratch reference to the object just made.
   tw::Handle<tw::GameObject> tempObj;
+  /// Pickups the forward probes have already collected: a pickup stays where it is while its
+  /// collect animation plays, so the probes of the following steps meet it again.
+  std::vector<uint64_t> probePickups;
 
   // ---- Pickups, finish and saved progress ----------------------------------------------
   int CoinsCurrent = 0;

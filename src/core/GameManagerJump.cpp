@@ -182,7 +182,9 @@ void GameManager::JumpUpdate() {
         probeHit = hit;
         hpLeft = 0;
         b1 = true;
-        ObstacleHit(0);
+        // An obstacle touched in the air ends the run at once and leaves the shells whole,
+        // like a fall.
+        ObstacleHit(1);
         Jump = 0;
         return;
       }

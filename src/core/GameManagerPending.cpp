@@ -1,23 +1,8 @@
-// Operations of the run controller that the run's other parts build: probes and hits, pickups
-// and the finish landing, colours, camera routines, dust and the power bar. Until each is
+// Operations of the run controller that the run's other parts build: colours, camera
+// routines, dust and the power bar. Until each is
 // built it does nothing, so the run controller can call it where it belongs. Replace them
 // here, part by part.
 #include "core/GameManager.h"
-
-// Forward probes, hits and shells.
-void GameManager::ObstacleCheck() {}
-void GameManager::ObstacleHit(int) {}
-void GameManager::RestoreShells() {}
-void GameManager::Assign_brokenMats() {}
-void GameManager::GroundSplashes(float) {}
-tw::Routine GameManager::HitBlinkRoutine() { co_return; }
-
-// Coins, finish landing and saved progress (NextLevel is in GameManager.cpp).
-void GameManager::CoinCollect(tw::GameObject*) {}
-void GameManager::LevelFinish(const std::string&) {}
-tw::Routine GameManager::RewardLandRoutine() { co_return; }
-void GameManager::SetWin() {}
-void GameManager::SpawnConfetti() {}
 
 // Character colours, camera routines, dust and the power bar.
 void GameManager::SetCharRenderQueues() {}

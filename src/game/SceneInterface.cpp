@@ -211,6 +211,7 @@ void BuildInterface(GameManager& gm, GameObject* holder) {
   // Popups: praise, a pickup's "+1", the finish bonus.
   gm.Cool_Pref = Popup(holder, "CoolText", {1000, 200}, 112, Color::FromHex(0xFFE066), 1.6f);
   gm.OneUp = Popup(holder, "OneUp", {200, 100}, 56, Color::FromHex(0xFFD23F), 1.0f);
+  gm.OneUp->GetComponentInChildren<tw::Text>(true)->text = "+1";  // shown where a pickup was taken
   GameObject* bonus = Popup(holder, "BonusPopup", {800, 220}, 150, Color::FromHex(0xFFD23F), 2.4f);
   gm.pFinish.emplace_back(bonus);  // element 2
 

@@ -5,6 +5,8 @@
 #include "game/GameAssets.h"
 #include "game/SceneParts.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
@@ -78,6 +80,11 @@ void BuildPlayer(GameManager& gm) {
   gm.Char2 = Obj("Char2", body);
   gm.Char1M = Character(body, "Char1M", a.char1Shell, a.char1Trail, a.char1Body);
   gm.Char2M = Character(body, "Char2M", a.char2Shell, a.char2Trail, a.char2Body);
+  // What the pair rests on once a fatal hit throws it forward (until then the body is
+  // kinematic and only follows the run). No ray of the run may see it: the probes, the fall
+  // check and the road probe look through it.
+  body->AddComponent<tw::BoxCollider>(Vector3(16, 1.44f, 1.44f));
+  body->layer = tw::LayerMask::kIgnoreRaycastLayer;
   gm.Char1Mat = a.char1Trail;
   gm.Char2Mat = a.char2Trail;
   gm.Char1bMat = a.char1Shell;

@@ -154,12 +154,14 @@ TEST(Jump, ALandingOverAGapIsAFatalFallButNotNearTheFinish) {
     r.SetZ(20.5f);
     r.Jump();
     EXPECT_FALSE(gm.noHit_Force) << "a landing lets the probes act again";
-    EXPECT_FLOAT_EQ(gm.shieldTimer, 0);
     if (c.fall) {
       EXPECT_EQ(gm.Jump, 0);
       EXPECT_LE(gm.hpLeft, 0);
+      EXPECT_EQ(gm.GameOver, 2);
+      EXPECT_FLOAT_EQ(gm.shieldTimer, gm.AfterHitShiled_Time);  // the fall's own shield
     } else {
       EXPECT_EQ(gm.Jump, 4);
+      EXPECT_FLOAT_EQ(gm.shieldTimer, 0);
     }
   }
 }

@@ -386,6 +386,26 @@ TEST_F(RunControllerTest, FarPastTheFinishTheNextLevelLoads) {
   EXPECT_NE(GameManager::instance->InstanceId(), firstId);
 }
 
+TEST_F(RunControllerTest, NextLevelEmptiesTheRegistryResetsTheFailCountAndReloads) {
+  tw::Engine engine;
+  std::unique_ptr<RunKit> kit;
+  engine.RegisterScene("Run", [&] { kit = std::make_unique<RunKit>(); });
+  engine.LoadSceneNow("Run");
+  engine.Frame(1.0 / 30);
+  GameManager* first = kit->gm;
+  const uint64_t firstId = first->InstanceId();
+  auto* trunk = Child(first->BG_Parent.get(), "trunk")->AddComponent<FakeTrunk>();
+  ClipTargetRegistry::Instance().RegisterTarget(trunk);
+  Ads::AdsDisplay::LvlRedo_Count = 3;
+
+  first->NextLevel();
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 0u);
+  EXPECT_EQ(Ads::AdsDisplay::LvlRedo_Count, 0);
+  engine.Frame(1.0 / 30);
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_NE(GameManager::instance->InstanceId(), firstId);
+}
+
 }  // namespace
 
 TEST_F(RunControllerTest, WithoutALayoutNothingIsBuiltAndNoAttemptStarts) {
