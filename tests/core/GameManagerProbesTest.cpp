@@ -157,7 +157,9 @@ TEST(Probes, ProbesAreOffInTheIntroUnderTheShieldAndWhenForcedAndNearTheFinish) 
     r.Probe();
     EXPECT_EQ(gm.hpLeft, 1) << c.what;
     EXPECT_FALSE(r.Cracked()) << c.what;
-    if (c.countsDown) EXPECT_FLOAT_EQ(gm.shieldTimer, c.shield - 0.02f) << c.what;
+    if (c.countsDown) {
+      EXPECT_FLOAT_EQ(gm.shieldTimer, c.shield - 0.02f) << c.what;
+    }
   }
 }
 
@@ -283,7 +285,9 @@ TEST(Probes, LandingSplashesLieUnderTheCharactersAndFadeOnlyWithADelay) {
       EXPECT_EQ(own->renderQueue(), 3002);
       FadeObj* fade = decal->GetComponent<FadeObj>();
       EXPECT_EQ(fade != nullptr, c.delay > 0);
-      if (fade) EXPECT_FLOAT_EQ(fade->FadeTime, c.delay);
+      if (fade) {
+        EXPECT_FLOAT_EQ(fade->FadeTime, c.delay);
+      }
     }
   }
 }
