@@ -179,7 +179,6 @@ void GameManager::JumpUpdate() {
           z > 0.5f * j_Pos.y && hit.point.y > 0.2f) {
         tw::Collider* c = hit.collider.get();
         Log::Info("Fly HIt: " + (c ? c->name() : std::string()));
-        probeHit = hit;
         hpLeft = 0;
         b1 = true;
         // An obstacle touched in the air ends the run at once and leaves the shells whole,

@@ -33,10 +33,7 @@ void BuildGameScene(const GameSceneOptions& options) {
   scene::TuneMotion(*gm);
   scene::BuildInterface(*gm, holder);
 
-  // Curves of the jumps and the camera.
-  gm->aTrailJump = tw::AnimationCurve({{0, 0.35f}, {0.25f, 1}, {0.8f, 1}, {1, 0.5f}});
-  gm->aTrailJumpFin = tw::AnimationCurve({{0, 1}, {0.7f, 1}, {1, 0.3f}});
-  gm->aSquishCurve = tw::AnimationCurve({{0, 0}, {0.15f, 1}, {0.45f, 0.15f}, {0.7f, 0.3f}, {1, 0}});
+  // The camera's easing (the jump curves are part of the run's pace, set with the motion).
   gm->aCamCurve = tw::AnimationCurve::EaseInOut(0, 0, 1, 1);
   gm->GroundSplatColorMat = GameAssets::Get().digSurface;
 

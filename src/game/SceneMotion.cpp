@@ -28,7 +28,8 @@ void TuneMotion(GameManager& gm) {
   // The shells roll about as fast as a ball of their size running at the starting speed.
   gm.SpinSpeed = -14;
 
-  // The intro runs in over a third of a second of held touch.
+  // The intro advances every frame and every fixed step: the run-in takes about 0.2 s of held
+  // touch and the whole intro about 0.4 s.
   gm.IntroSpeedB = 2.2f;
 
   // Camera follow: half a second to settle on the jumping pair.

@@ -12,6 +12,7 @@
 #include "core/TextOps.h"
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
+#include "platform/ScratchFolder.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
@@ -33,17 +34,15 @@ int ShippedLevelCount() {
 class ShippedLevels : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / "tw_shipped_levels";
-    tw::PlayerPrefs::UseFolder(dir.string());
+    tw::PlayerPrefs::UseFolder(dir.Path());  // a folder of its own: tests run side by side
     tw::Services::InstallTestDoubles();
   }
   void TearDown() override {
     tw::PlayerPrefs::Close();
     tw::PlayerPrefs::UseFolder("");
     tw::Services::Reset();
-    std::filesystem::remove_all(dir);
   }
-  std::filesystem::path dir;
+  tw::test::ScratchFolder dir;
 };
 
 /// Where the pair can be at a road distance: resting at the sides, weaving over the middle.

@@ -144,3 +144,25 @@ TEST(ShippedMotion, AHeldRunWeavesJumpsAGapOnASlopePadAndLands) {
   EXPECT_NEAR(std::fabs(gm.Char1M->transform()->LocalPosition().x), 7, 0.2f);
   EXPECT_NEAR(gm.Char2M->transform()->LocalPosition().x, -gm.Char1M->transform()->LocalPosition().x, 1e-3f);
 }
+
+TEST(ShippedMotion, AReleaseAfterAHoldTiesAKnotAndATapDoesNot) {
+  // A level past the tutorial, so that only the weave reads the touch.
+  for (const auto& [holdFrames, knot] : {std::pair{8, true}, std::pair{3, false}}) {
+    ShippedScene s("L#r1/r1/r1/r1/r1/r1/r1/r1/r1/r1f");
+    GameManager& gm = *s.gm;
+    gm.Level = 3;
+    s.Touch(true);
+    s.Frames(90);  // intro and weave
+    s.Touch(false);
+    s.Frames(40);  // out at the rest places
+    s.Touch(true);
+    s.Frames(holdFrames);
+    s.Touch(false);
+    bool tied = false;
+    for (int f = 0; f < 30; ++f) {
+      s.Frames(1);
+      tied = tied || gm.knotDone == 1;
+    }
+    EXPECT_EQ(tied, knot) << "held " << holdFrames << " frames";
+  }
+}
