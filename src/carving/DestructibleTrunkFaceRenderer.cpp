@@ -9,7 +9,6 @@ void DestructibleTrunkFaceRenderer::ClearToWhite() {
   tw::Graphics::Clear(false, true, tw::Color(1, 1, 1, 1));
   tw::RenderTexture::SetActive(previous);
   pendingClear = false;
-  ++clearCount;
 }
 
 tw::RenderTexturePtr DestructibleTrunkFaceRenderer::GetRenderTexture() {

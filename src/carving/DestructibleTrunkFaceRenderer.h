@@ -24,12 +24,8 @@ class DestructibleTrunkFaceRenderer final : public tw::Component {
   void TexRelease();
   void OnDestroy() override { TexRelease(); }
 
-  /// Times the mask was cleared to white (once per mask made).
-  int ClearCount() const { return clearCount; }
-
  private:
   void ClearToWhite();
   bool pendingClear = false;  ///< made while no GL context was current: cleared at the first draw
-  int clearCount = 0;
   bool warnedNoMaterial = false;
 };
