@@ -6,7 +6,9 @@
 #include "carving/DestructibleTrunk.h"
 #include "carving/DestructibleTrunkFaceRenderer.h"
 #include "carving/TerrainDig.h"
+#include "game/CarvingOverGround.h"
 #include "game/SceneParts.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/math/Color.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
@@ -86,18 +88,21 @@ tw::MeshPtr GroundPlaneMesh(float halfWidth, float len, float step) {
 
 void AddCarving(GameObject* piece, float inner, float outer, float len) {
   if (outer <= inner || len <= 0) return;
+  GameObject* holder = Obj("Carving", piece);
+  holder->AddComponent<CarvingOverGround>()->groundLayers = tw::LayerMask::GetMask("Default", "Ground");
   if (inner <= 0) {
-    AddTrunk(piece, "Trunk", -outer, outer, len);
+    AddTrunk(holder, "Trunk", -outer, outer, len);
   } else {
-    AddTrunk(piece, "TrunkLeft", -outer, -inner, len);
-    AddTrunk(piece, "TrunkRight", inner, outer, len);
+    AddTrunk(holder, "TrunkLeft", -outer, -inner, len);
+    AddTrunk(holder, "TrunkRight", inner, outer, len);
   }
   // The ground plane lies inside the road below its collider's top, so it only ever sinks away
   // from the characters and never stands where the road has no ground.
   if (inner <= 0) {
     static const tw::MeshPtr plane = GroundPlaneMesh(3, 10, 0.5f);
-    GameObject* ground = Obj("GroundPlane", piece, {0, -0.35f, 0}, tw::Quaternion::identity(), {1, 1, len / 10});
+    GameObject* ground = Obj("GroundPlane", holder, {0, -0.35f, 0}, tw::Quaternion::identity(), {1, 1, len / 10});
     ground->SetActive(false);
+    ground->layer = kDigGroundLayer;  // not road ground: the run's ground probes pass it by
     ground->AddComponent<tw::MeshFilter>()->SetSharedMesh(plane);
     ground->AddComponent<tw::MeshCollider>(plane);
     auto* dig = ground->AddComponent<TerrainDig>();

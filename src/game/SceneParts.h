@@ -18,6 +18,8 @@ namespace scene {
 constexpr int kObstaclesLayer = 8;
 /// Layer of the road's extra ground (pads' ramps).
 constexpr int kGroundLayer = 9;
+/// Layer of the ground planes pressed down under the characters (hidden inside the road).
+constexpr int kDigGroundLayer = 10;
 
 /// An object under `parent` at a local placement.
 tw::GameObject* Obj(const std::string& name, tw::GameObject* parent, tw::Vector3 localPos = {},
