@@ -2,12 +2,14 @@
 // trails of a run cut them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
 #include "CarvingRig.h"
+#include "carving/TerrainDig.h"
 #include "core/GameManager.h"
 #include "game/GameScene.h"
 #include "platform/app/Log.h"
@@ -89,5 +91,11 @@ TEST_F(CarvingScene, RoadPiecesCarryTrunksAndGroundPlanesExceptOverGapsAndTheTra
   for (int i = 0; i < 240; ++i) engine.Frame(1.0 / 30);
   EXPECT_GT(gm.PlayerPivot->transform()->Position().z, 5);
   EXPECT_LT(area(), before - 1) << "the trails cut the faces";
+  // The ground plane of the first piece has a groove under the characters' path.
+  auto* plane = gm.roadPieces[0]->GetComponentInChildren<TerrainDig>();
+  ASSERT_NE(plane, nullptr);
+  float deepest = 0;
+  for (const tw::Vector3& v : plane->Vertices()) deepest = std::min(deepest, v.y);
+  EXPECT_LT(deepest, -0.03f);
   tw::Input::Reset();
 }
