@@ -1,5 +1,7 @@
 #include "carving/DestructibleTrunkFaceRenderer.h"
 
+#include <algorithm>
+
 #include "platform/app/Log.h"
 #include "platform/render/Graphics.h"
 
@@ -32,6 +34,12 @@ void DestructibleTrunkFaceRenderer::DrawBrushInTrunkSpace(const tw::MeshPtr& mes
     return;
   }
   if (sx == 0 || sy == 0) return;
+  // A brush wholly off this face leaves every texel as it is: skip the two draws (forced digs
+  // reach every trunk of the level).
+  const tw::Vector3 lo = mesh->GetBounds().Min(), hi = mesh->GetBounds().Max();
+  const float fx0 = std::min(ox, ox + sx), fx1 = std::max(ox, ox + sx);
+  const float fy0 = std::min(oy, oy + sy), fy1 = std::max(oy, oy + sy);
+  if (hi.x < fx0 || lo.x > fx1 || hi.y < fy0 || lo.y > fy1) return;
   if (pendingClear) ClearToWhite();
   tw::RenderTexture* previous = tw::RenderTexture::active();
   tw::RenderTexture::SetActive(renderTexture.get());
