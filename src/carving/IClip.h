@@ -5,9 +5,7 @@
 #include "carving/IntPoint.h"
 #include "platform/math/Vector2.h"
 
-namespace tw {
-class Mesh;
-}
+#include "platform/render/Mesh.h"
 
 /// A dig brush, as the carvable targets see it.
 class IClip {
@@ -18,7 +16,7 @@ class IClip {
   /// The brush outline: one closed polygon in clip units, world (x, z).
   virtual std::vector<IntPoint> GetVertices() = 0;
   /// Triangle mesh of the brush whose vertex x and y are world x and z; painted into face masks.
-  virtual tw::Mesh* GetMesh() = 0;
+  virtual tw::MeshPtr GetMesh() = 0;
   /// True when the brush is to be applied to the square block of edge `size` at `centre`.
   virtual bool CheckBlockOverlapping(tw::Vector2 centre, float size) = 0;
 };

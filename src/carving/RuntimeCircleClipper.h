@@ -3,18 +3,18 @@
 #include <vector>
 
 #include "carving/ClipMode.h"
+#include "carving/DigLine.h"
 #include "carving/IClip.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"
 
-/// The game's dig brush: the trail dig of the two characters, holes under objects, digs at
-/// moving obstacles. The newest brush is `instance`.
-///
-/// Still in its least form: its settings, `instance`, the diameter bookkeeping of `DigObjs`
-/// and the square bounds and overlap test. The capsule outline, its mesh and the digs through
-/// the clip-target registry come with the dig brushes.
+/// The game's dig brush: once per frame it cuts a capsule along each character's path since its
+/// last dig, digs holes under objects at level start and digs at obstacles while they move in.
+/// Every dig goes to all carvable targets through the clip-target registry. The newest brush is
+/// `instance`.
 class RuntimeCircleClipper final : public tw::Component, public IClip {
   TW_COMPONENT(RuntimeCircleClipper)
 
@@ -40,18 +40,41 @@ class RuntimeCircleClipper final : public tw::Component, public IClip {
   }
 
   void Awake() override;
-  /// Digs a hole at each object, in order.
+  void Start() override;
+  /// The trail dig of both characters.
+  void Update() override { DigTrail(); }
+
+  /// Cuts a capsule from each character's last to its current point (while playing and once
+  /// character 1 has moved more than 0.01).
+  void DigTrail();
+  /// Digs a hole at each object, in order, with `objs_diameter` (forced: reaches every trunk).
   void DigObjs(const std::vector<tw::GameObject*>& objects);
+  /// Digs one hole, sized by the object's capsule collider when it has one.
+  void DigObj(tw::GameObject* object);
+  /// Digs at a moving object; the diameter stays as set until the next trail dig.
+  void Dig_Move(tw::GameObject* object);
+  /// Makes the capsule from a to b: `outline` in clip units and, once started, `brushMesh`.
+  void BuildCapsule(tw::Vector2 a, tw::Vector2 b);
 
   ClipBounds GetBounds() override;
   std::vector<IntPoint> GetVertices() override { return outline; }
-  tw::Mesh* GetMesh() override { return nullptr; }
+  tw::MeshPtr GetMesh() override { return brushMesh.value; }
   bool CheckBlockOverlapping(tw::Vector2 centre, float size) override;
 
+  /// Inspection for tests and tools.
+  tw::Vector2 CurrentPoint() const { return currentPoint; }
+  tw::Vector2 LastPoint1() const { return lastPoint1; }
+  tw::Vector2 LastPoint2() const { return lastPoint2; }
+  float DefaultDiameter() const { return defaultDiameter; }
+
  private:
+  void DigAtObject(tw::GameObject* object);
+
   tw::Vector2 currentPoint;
   tw::Vector2 lastPoint1;
   tw::Vector2 lastPoint2;
+  DigLine digLine;
   std::vector<IntPoint> outline;
+  tw::Transient<tw::MeshPtr> brushMesh;  ///< each brush makes its own when it starts
   float defaultDiameter = -1;
 };

@@ -18,6 +18,8 @@ namespace scene {
 constexpr int kObstaclesLayer = 8;
 /// Layer of the road's extra ground (pads' ramps).
 constexpr int kGroundLayer = 9;
+/// Layer of the ground planes pressed down under the characters (hidden inside the road).
+constexpr int kDigGroundLayer = 10;
 
 /// An object under `parent` at a local placement.
 tw::GameObject* Obj(const std::string& name, tw::GameObject* parent, tw::Vector3 localPos = {},
@@ -32,6 +34,10 @@ tw::GameObject* MeshObj(const std::string& name, tw::GameObject* parent, const t
 /// Road pieces, trampolines, pads, arches, coin groups, the finish, the reward field, the
 /// environment panels and the small templates (splash, broken shells, confetti, end camera).
 void BuildLevelTemplates(GameManager& gm, tw::GameObject* holder);
+/// The carvable trunk face over a road piece's ground (one, or one per side when the middle is
+/// open: |x| from `inner` to `outer`, z from 0 to `len`) and the ground plane pressed down under
+/// the characters.
+void AddCarving(tw::GameObject* piece, float inner, float outer, float len);
 /// The player hierarchy, the camera rig, the light and the tutorial markers.
 void BuildPlayer(GameManager& gm);
 /// The pace of a run: speeds, the weave's reach, the intro, jump curves, arch tunables.

@@ -78,6 +78,8 @@ GameObject* RoadPiece(GameObject* holder, const std::string& name) {
   GameObject* ground = MeshObj(name, root, A().roadMeshes.at(shape.meshKey), A().roadTemplate, {},
                                Quaternion::identity(), {1, 1, shape.lengthScale});
   ground->AddComponent<MeshCombine>();
+  AddCarving(root, std::max(shape.from.inner, shape.to.inner), std::min(shape.from.outer, shape.to.outer),
+             10 * shape.lengthScale * shape.extent);
   // Obstacles wherever the piece has ground for them: o1, o3, o4 in the middle (passed by
   // resting at the sides), o2, o5, o6 at both sides (passed by weaving).
   const float len = 10 * shape.lengthScale;

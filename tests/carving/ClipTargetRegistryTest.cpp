@@ -22,7 +22,7 @@ class FakeBrush final : public IClip {
  public:
   ClipBounds GetBounds() override { return {}; }
   std::vector<IntPoint> GetVertices() override { return {}; }
-  tw::Mesh* GetMesh() override { return nullptr; }
+  tw::MeshPtr GetMesh() override { return nullptr; }
   bool CheckBlockOverlapping(tw::Vector2, float) override { return true; }
 };
 

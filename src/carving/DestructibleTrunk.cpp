@@ -1,0 +1,155 @@
+#include "carving/DestructibleTrunk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "carving/ClipCoords.h"
+#include "carving/ClipTargetRegistry.h"
+#include "carving/DestructibleTrunkFaceRenderer.h"
+#include "platform/app/Log.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+using tw::Vector2;
+using tw::Vector3;
+
+namespace {
+// trunc toward zero into a 32-bit int; values beyond the int range (or not a number) are held
+// at the range's ends so that far-away bounds stay far away instead of wrapping.
+int TruncToInt(float v) {
+  if (std::isnan(v)) return std::numeric_limits<int>::min();
+  if (v >= 2147483520.0f) return std::numeric_limits<int>::max();
+  if (v <= -2147483520.0f) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+tw::GameObject* Visual(const char* name, tw::GameObject* parent, const tw::MeshPtr& mesh,
+                       const tw::MaterialPtr& material) {
+  tw::GameObject* go = tw::GameObject::Create(name, parent->transform());
+  go->transform()->SetLocalPosition({0, 0, 0});
+  go->layer = parent->layer;
+  go->AddComponent<tw::MeshFilter>()->SetMesh(mesh);
+  go->AddComponent<tw::MeshRenderer>()->SetSharedMaterial(material);
+  return go;
+}
+}  // namespace
+
+IntPolygon DestructibleTrunk::BlockSquare(int x, int y) const {
+  const int64_t S = blockSizeInt;
+  return {{x * S, (y + 1) * S}, {x * S, y * S}, {(x + 1) * S, y * S}, {(x + 1) * S, (y + 1) * S}};
+}
+
+void DestructibleTrunk::SetupTrunk() {
+  // Settings that would divide by zero or make no grid are refused before the trunk registers.
+  if (!(blockSize > 0) || resolutionX < 1 || resolutionY < 1) {
+    tw::Log::Error("DestructibleTrunk " + gameObject()->name + ": blockSize must be above 0 and the resolution at least 1; not set up");
+    return;
+  }
+  faceRenderer = gameObject()->GetComponent<DestructibleTrunkFaceRenderer>();
+  if (!faceRenderer) {
+    tw::Log::Error("DestructibleTrunk " + gameObject()->name + ": no DestructibleTrunkFaceRenderer on the object; not set up");
+    return;
+  }
+  ClipTargetRegistry::Instance().RegisterTarget(this);
+  faceSize = {static_cast<float>(resolutionX) * blockSize, static_cast<float>(resolutionY) * blockSize};
+  blockSizeInt = static_cast<int64_t>(static_cast<float>(blockSize * ClipCoords::Scale));
+  Initialize();
+  transform()->SetLocalRotation(tw::Quaternion::Euler(90, 0, 0));
+  ready = true;
+}
+
+void DestructibleTrunk::Initialize() {
+  const float W = faceSize.x, H = faceSize.y;
+  blocks.value.assign(static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY), TrunkBlock{});
+
+  faceMesh.value = std::make_shared<tw::Mesh>("TrunkFace");
+  tw::Mesh& face = *faceMesh.value;
+  face.SetVertices({{0, 0, 0}, {0, H, 0}, {W, H, 0}, {W, 0, 0}});
+  face.SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+  face.SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+  face.SetTriangles({0, 1, 3, 3, 1, 2});
+  tw::GameObject* faceVisual = Visual("FaceVisual", gameObject(), faceMesh.value, faceMaterial);
+  if (tw::MaterialPtr own = faceVisual->GetComponent<tw::MeshRenderer>()->material())
+    own->SetTexture("_MaskTex", faceRenderer->GetRenderTexture());
+  else
+    tw::Log::Warning("DestructibleTrunk " + gameObject()->name + ": no face material; the face is not drawn");
+
+  edgeMesh.value = std::make_shared<tw::Mesh>("TrunkEdge");
+  edgeMesh.value->MarkDynamic();
+  Visual("EdgeVisual", gameObject(), edgeMesh.value, edgeMaterial);
+
+  for (int x = 0; x < resolutionX; ++x)
+    for (int y = 0; y < resolutionY; ++y)
+      blocks.value[static_cast<size_t>(x + y * resolutionX)].SetPolygons({BlockSquare(x, y)}, depth);
+  UpdateEdgeMesh();
+}
+
+void DestructibleTrunk::ExecuteClip(IClip& brush, ClipMode mode) { Clip(brush, mode, false); }
+
+void DestructibleTrunk::ExecuteClip_Force(IClip& brush, ClipMode mode) { Clip(brush, mode, true); }
+
+void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
+  if (!ready) return;
+  const Vector3 pos = transform()->Position();
+  const float ox = pos.x, oz = pos.z;
+  const IntPoint oInt = ClipCoords::ToIntPoint(ox, oz);
+  const ClipBounds b = brush.GetBounds();
+  int x0 = std::max(0, TruncToInt((b.min.x - ox) / blockSize));
+  if (!force && x0 > resolutionX - 1) return;
+  int y0 = std::max(0, TruncToInt((b.min.y - oz) / blockSize));
+  if (!force && y0 > resolutionY - 1) return;
+  int x1 = std::min(resolutionX - 1, TruncToInt((b.max.x - ox) / blockSize));
+  if (!force && x1 < 0) return;
+  int y1 = std::min(resolutionY - 1, TruncToInt((b.max.y - oz) / blockSize));
+  if (!force && y1 < 0) return;
+
+  IntPolygon moved = brush.GetVertices();
+  for (IntPoint& p : moved) p = {p.X - oInt.X, p.Y - oInt.Y};
+  for (int x = x0; x <= x1; ++x) {
+    for (int y = y0; y <= y1; ++y) {
+      const Vector2 centre{ox + (static_cast<float>(x) + 0.5f) * blockSize, oz + (static_cast<float>(y) + 0.5f) * blockSize};
+      if (!brush.CheckBlockOverlapping(centre, blockSize)) continue;
+      TrunkBlock& block = blocks.value[static_cast<size_t>(x + y * resolutionX)];
+      IntPolygons result = mode == ClipMode::Sub ? tw::PolygonClip::Difference(block.polygons, moved)
+                                                 : tw::PolygonClip::Union(block.polygons, moved);
+      if (mode == ClipMode::Add) result = tw::PolygonClip::Intersection(result, BlockSquare(x, y));
+      block.SetPolygons(std::move(result), depth);
+    }
+  }
+  UpdateEdgeMesh();
+  if (DestructibleTrunkFaceRenderer* face = faceRenderer.get())
+    face->DrawBrushInTrunkSpace(brush.GetMesh(), ox, oz, faceSize.x, faceSize.y, mode);
+}
+
+void DestructibleTrunk::UpdateEdgeMesh() {
+  size_t vertexCount = 0, indexCount = 0;
+  for (const TrunkBlock& block : blocks.value) {
+    vertexCount += block.vertices.size();
+    indexCount += block.triangles.size();
+  }
+  std::vector<Vector3> vertices, normals;
+  std::vector<Vector2> uvs;
+  std::vector<uint32_t> triangles;
+  vertices.reserve(vertexCount);
+  normals.reserve(vertexCount);
+  uvs.reserve(vertexCount);
+  triangles.reserve(indexCount);
+  for (const TrunkBlock& block : blocks.value) {
+    const uint32_t offset = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), block.vertices.begin(), block.vertices.end());
+    uvs.insert(uvs.end(), block.uvs.begin(), block.uvs.end());
+    normals.insert(normals.end(), block.normals.begin(), block.normals.end());
+    for (int32_t t : block.triangles) triangles.push_back(offset + static_cast<uint32_t>(t));
+  }
+  if (tw::Mesh* mesh = edgeMesh.value.get()) {
+    mesh->Clear();
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetUV(std::move(uvs));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetTriangles(std::move(triangles));
+  }
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <vector>
+
+#include "carving/ClipMode.h"
+#include "carving/IClip.h"
+#include "carving/IClipTarget.h"
+#include "carving/TrunkBlock.h"
+#include "platform/math/Vector2.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+class DestructibleTrunkFaceRenderer;
+
+/// The carvable face of a level: a rectangle in the world's horizontal plane split into
+/// resolutionX x resolutionY square blocks of integer polygons. Every dig (through the
+/// clip-target registry) cuts or adds the brush outline in the blocks it touches, rebuilds the
+/// joined wall mesh and paints the brush into the face mask.
+class DestructibleTrunk final : public tw::Component, public IClipTarget {
+  TW_COMPONENT(DestructibleTrunk)
+
+ public:
+  tw::MaterialPtr faceMaterial;
+  tw::MaterialPtr edgeMaterial;
+  float blockSize = 1;
+  int resolutionX = 10;
+  int resolutionY = 10;
+  float depth = 1;
+
+  /// Each time the trunk is enabled: registers it, builds the face, the walls and the blocks.
+  void OnEnable() override { SetupTrunk(); }
+  void SetupTrunk();
+  /// Builds the visuals and the block grid.
+  void Initialize();
+  void ExecuteClip(IClip& brush, ClipMode mode) override;
+  void ExecuteClip_Force(IClip& brush, ClipMode mode) override;
+  /// Joins every block's walls into the wall mesh.
+  void UpdateEdgeMesh();
+
+  /// Read access for tests and tools.
+  const std::vector<TrunkBlock>& Blocks() const { return blocks.value; }
+  const tw::MeshPtr& FaceMesh() const { return faceMesh.value; }
+  const tw::MeshPtr& EdgeMesh() const { return edgeMesh.value; }
+  tw::Vector2 FaceSize() const { return faceSize; }
+  int64_t BlockSizeInt() const { return blockSizeInt; }
+  /// The square polygon of block (x, y), in the trunk's clip frame.
+  IntPolygon BlockSquare(int x, int y) const;
+
+ private:
+  void Clip(IClip& brush, ClipMode mode, bool force);
+
+  int64_t blockSizeInt = 0;
+  tw::Vector2 faceSize;
+  tw::Transient<tw::MeshPtr> faceMesh;
+  tw::Transient<tw::MeshPtr> edgeMesh;
+  tw::Transient<std::vector<TrunkBlock>> blocks;
+  tw::Handle<DestructibleTrunkFaceRenderer> faceRenderer;
+  bool ready = false;  ///< set-up done with sound settings
+};

@@ -1,0 +1,41 @@
+#include "carving/TerrainDig.h"
+
+#include "core/GameManager.h"
+#include "platform/app/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+void TerrainDig::Awake() {
+  meshFilter = gameObject()->GetComponent<tw::MeshFilter>();
+  meshCollider = gameObject()->GetComponent<tw::MeshCollider>();
+  if (!meshFilter) {
+    tw::Log::Error("TerrainDig " + gameObject()->name + ": no mesh on the object; switched off");
+    SetEnabled(false);
+    return;
+  }
+  planeMesh.value = meshFilter->mesh();  // the object's own copy: a shared mesh asset stays untouched
+  planeMesh.value->MarkDynamic();
+  vertices = planeMesh.value->Vertices();
+}
+
+void TerrainDig::Update() {
+  GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  if (tw::GameObject* c1 = gm->Char1M.get()) deformThePlane(c1->transform()->Position());
+  if (tw::GameObject* c2 = gm->Char2M.get()) deformThePlane(c2->transform()->Position());
+}
+
+void TerrainDig::puthole(tw::Vector3 point, float threshold) {
+  if (!planeMesh.value) return;
+  const tw::Vector3 q = transform()->InverseTransformPoint(point);
+  bool moved = false;
+  for (tw::Vector3& v : vertices) {
+    if ((v - q).SqrMagnitude() < threshold) {
+      v = v - tw::Vector3(0, 1, 0) * powerOfDeformation;
+      moved = true;
+    }
+  }
+  if (!moved) return;
+  planeMesh.value->SetVertices(vertices);
+  if (tw::MeshCollider* collider = meshCollider.get()) collider->SetSharedMesh(planeMesh.value);
+}

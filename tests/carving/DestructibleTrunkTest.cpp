@@ -1,0 +1,163 @@
+#include "carving/DestructibleTrunk.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CarvingRig.h"
+#include "platform/app/Log.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace carving_test;
+using tw::Vector2;
+
+namespace {
+
+/// A brush with a given outline (world units) and bounds; records the blocks it is asked about.
+class OutlineBrush final : public IClip {
+ public:
+  OutlineBrush(std::vector<Vector2> pts, ClipBounds b, bool overlapAll = true) : bounds(b), all(overlapAll) {
+    for (Vector2 p : pts) outline.push_back(ClipCoords::ToIntPoint(p.x, p.y));
+  }
+  ClipBounds GetBounds() override { return bounds; }
+  std::vector<IntPoint> GetVertices() override { return outline; }
+  tw::MeshPtr GetMesh() override { return nullptr; }
+  bool CheckBlockOverlapping(Vector2 c, float) override {
+    asked.push_back(c);
+    return all;
+  }
+  ClipBounds bounds;
+  bool all;
+  std::vector<IntPoint> outline;
+  std::vector<Vector2> asked;
+};
+
+class DestructibleTrunkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClipTargetRegistry::Instance().ClearTargets(); }
+  void TearDown() override { ClipTargetRegistry::Instance().ClearTargets(); }
+  tw::Engine engine;
+};
+
+}  // namespace
+
+TEST_F(DestructibleTrunkTest, FreshTrunkHoldsOneSquarePerBlockWithClosedWallsAndAMaskedFace) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 1u);
+  ASSERT_EQ(trunk->Blocks().size(), 100u);
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 10; ++y) {
+      const TrunkBlock& b = trunk->Blocks()[size_t(x + y * 10)];
+      ASSERT_EQ(b.polygons.size(), 1u);
+      EXPECT_EQ(b.polygons[0], trunk->BlockSquare(x, y));
+    }
+  EXPECT_EQ(trunk->EdgeMesh()->VertexCount(), 800);
+  EXPECT_EQ(trunk->EdgeMesh()->IndexCount(), 2400);
+  // The first block's walls: the last edge closes back to the first point.
+  const auto& t = trunk->Blocks()[0].triangles;
+  EXPECT_EQ(std::vector<int32_t>(t.end() - 6, t.end()), (std::vector<int32_t>{6, 0, 7, 0, 1, 7}));
+  // The face quad's texture coordinates are local x / W and y / H; the mask is bound to it.
+  const auto& fm = *trunk->FaceMesh();
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_FLOAT_EQ(fm.UV()[i].x, fm.Vertices()[i].x / 10);
+    EXPECT_FLOAT_EQ(fm.UV()[i].y, fm.Vertices()[i].y / 10);
+  }
+  tw::GameObject* face = trunk->transform()->Find("FaceVisual")->gameObject();
+  auto mask = trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>()->GetRenderTexture();
+  EXPECT_EQ(face->GetComponent<tw::MeshRenderer>()->material()->GetTexture("_MaskTex"), mask);
+  EXPECT_EQ(mask->Width(), 1024);
+  EXPECT_EQ(mask->DepthBits(), 0);
+  // The trunk lies in the horizontal plane: local +y toward world +z, walls downward.
+  EXPECT_NEAR(trunk->transform()->TransformPoint({0, 1, 0}).z, 21, 1e-5);
+  EXPECT_NEAR(trunk->transform()->TransformPoint({0, 0, 1}).y, -1, 1e-5);
+}
+
+TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouchedBlocks) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  tw::GameObject* spot = tw::GameObject::Create("spot");
+  spot->transform()->SetPosition({13.5f, 0, 24.5f});  // the middle of block (3, 4)
+  auto* brush = tw::GameObject::Create("brush")->AddComponent<RuntimeCircleClipper>();
+  engine.Frame(1.0 / 30);  // the brush starts and makes its mesh
+  const auto before = trunk->Blocks();
+  const uint64_t edgeVersion = trunk->EdgeMesh()->Version();
+
+  brush->diameter = 0.5f;
+  brush->Dig_Move(spot);
+  const auto& cut = trunk->Blocks()[3 + 4 * 10];
+  EXPECT_EQ(cut.polygons.size(), 2u) << "an outer boundary and a hole";
+  EXPECT_NEAR(NetArea(cut.polygons), 1 - 3.14159 * 0.0625, 0.01);
+  EXPECT_EQ(cut.vertices.size(), 2 * (4 + cut.polygons[1].size()));
+  EXPECT_NE(trunk->EdgeMesh()->Version(), edgeVersion);
+  for (size_t i = 0; i < before.size(); ++i)
+    if (i != 3 + 4 * 10) EXPECT_EQ(trunk->Blocks()[i].polygons, before[i].polygons) << "block " << i;
+
+  // An addition larger than the block puts back exactly the block's square, and no more.
+  brush->clipType = ClipMode::Add;
+  brush->diameter = 3;
+  brush->Dig_Move(spot);
+  for (int x = 2; x <= 4; ++x)
+    for (int y = 3; y <= 5; ++y) EXPECT_TRUE(IsExactly(trunk->Blocks()[size_t(x + y * 10)].polygons, trunk->BlockSquare(x, y))) << x << "," << y;
+  EXPECT_EQ(trunk->EdgeMesh()->VertexCount(), 800);
+}
+
+TEST_F(DestructibleTrunkTest, ABarAcrossABlockSplitsItIntoTwoWalledPieces) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  // A bar 0.2 wide along z through the middle of column 5, rows 2 only (bounds pick the block).
+  OutlineBrush bar({{15.4f, 21.9f}, {15.4f, 23.1f}, {15.6f, 23.1f}, {15.6f, 21.9f}}, {{15.4f, 22.2f}, {15.6f, 22.8f}});
+  ClipTargetRegistry::Instance().ApplyClip(bar, ClipMode::Sub);
+  const TrunkBlock& b = trunk->Blocks()[5 + 2 * 10];
+  ASSERT_EQ(b.polygons.size(), 2u);
+  EXPECT_NEAR(NetArea(b.polygons), 0.8, 1e-4);
+  size_t points = b.polygons[0].size() + b.polygons[1].size();
+  EXPECT_EQ(b.triangles.size(), 6 * points);
+  EXPECT_EQ(bar.asked.size(), 1u);
+}
+
+TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  const auto squares = trunk->Blocks();
+  struct Case {
+    const char* name;
+    float maxX;
+    bool forced;
+    bool rebuilt;
+    size_t blocksAsked;
+  };
+  // ox = 10, blockSize 1: more than a block left of the face misses it; less than a block left
+  // still gives column 0 (trunc toward zero), which is left to the overlap test.
+  const Case cases[] = {
+      {"far left", 8.5f, false, false, 0},
+      {"far left, forced", 8.5f, true, true, 0},
+      {"just left", 9.5f, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OutlineBrush brush({{c.maxX - 0.3f, 20.2f}, {c.maxX - 0.3f, 20.4f}, {c.maxX, 20.4f}, {c.maxX, 20.2f}},
+                       {{c.maxX - 0.3f, 20.2f}, {c.maxX, 20.4f}}, false);
+    const uint64_t v = trunk->EdgeMesh()->Version();
+    if (c.forced)
+      ClipTargetRegistry::Instance().ApplyClipForce(brush, ClipMode::Sub);
+    else
+      ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
+    EXPECT_EQ(trunk->EdgeMesh()->Version() != v, c.rebuilt);
+    EXPECT_EQ(brush.asked.size(), c.blocksAsked);
+    for (size_t i = 0; i < squares.size(); ++i) EXPECT_EQ(trunk->Blocks()[i].polygons, squares[i].polygons);
+  }
+}
+
+TEST_F(DestructibleTrunkTest, ADestroyedTrunkIsNeverClippedAndBadSettingsAreRefused) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  tw::DestroyImmediate(trunk->gameObject());
+  OutlineBrush brush({{10, 20}, {10, 21}, {11, 21}, {11, 20}}, {{10, 20}, {11, 21}});
+  ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);  // must not reach freed memory
+  ClipTargetRegistry::Instance().ApplyClipForce(brush, ClipMode::Sub);
+  EXPECT_TRUE(brush.asked.empty());
+
+  tw::LogCapture log;
+  ClipTargetRegistry::Instance().ClearTargets();
+  MakeTrunk({0, 0, 0}, 10, 0);
+  MakeTrunk({0, 0, 0}, 0, 1);
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 0u);
+  EXPECT_TRUE(log.HasPart("blockSize must be above 0"));
+}
