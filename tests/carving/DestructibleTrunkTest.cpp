@@ -90,7 +90,9 @@ TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouch
   EXPECT_EQ(cut.vertices.size(), 2 * (4 + cut.polygons[1].size()));
   EXPECT_NE(trunk->EdgeMesh()->Version(), edgeVersion);
   for (size_t i = 0; i < before.size(); ++i)
-    if (i != 3 + 4 * 10) EXPECT_EQ(trunk->Blocks()[i].polygons, before[i].polygons) << "block " << i;
+    if (i != 3 + 4 * 10) {
+      EXPECT_EQ(trunk->Blocks()[i].polygons, before[i].polygons) << "block " << i;
+    }
 
   // An addition larger than the block puts back exactly the block's square, and no more.
   brush->clipType = ClipMode::Add;

@@ -159,7 +159,9 @@ TEST_F(RuntimeCircleClipperTest, TrailDigSweepsBothCharactersWhilePlayingAndOnce
     engine.Frame(1.0 / 30);
     ASSERT_EQ(target->digs.size(), c.digs);
     if (c.digs == 0) {
-      if (c.gameOver > 0) EXPECT_EQ(brush->diameter, 3) << "not reset after the end";
+      if (c.gameOver > 0) {
+        EXPECT_EQ(brush->diameter, 3) << "not reset after the end";
+      }
       continue;
     }
     // Bounds follow each capsule's end point; the trail diameter is back.
