@@ -60,7 +60,7 @@ void RuntimeCircleClipper::DigTrail() {
   lastPoint2 = c2;
 }
 
-void RuntimeCircleClipper::DigAtObject(tw::GameObject* object) {
+void RuntimeCircleClipper::DigAtObject(tw::GameObject* object, bool force) {
   const Vector2 o = Flat(object);
   const Vector2 q{o.x + Offset.x, o.y + Offset.y};
   currentPoint = q;
@@ -72,14 +72,17 @@ void RuntimeCircleClipper::DigAtObject(tw::GameObject* object) {
     }
   }
   BuildCapsule(p, p + Vector2{0.01f, 0.01f});
-  ClipTargetRegistry::Instance().ApplyClipForce(*this, clipType);
+  if (force)
+    ClipTargetRegistry::Instance().ApplyClipForce(*this, clipType);
+  else
+    ClipTargetRegistry::Instance().ApplyClip(*this, clipType);
 }
 
 void RuntimeCircleClipper::DigObjs(const std::vector<tw::GameObject*>& objects) {
   diameter = objs_diameter;
   for (tw::GameObject* obj : objects) {
     if (!obj || obj->IsDestroyed()) continue;
-    DigAtObject(obj);
+    DigAtObject(obj, true);
   }
   diameter = defaultDiameter;
 }
@@ -89,26 +92,15 @@ void RuntimeCircleClipper::DigObj(tw::GameObject* object) {
   diameter = objs_diameter;
   if (auto* capsule = object->GetComponent<tw::CapsuleCollider>())
     diameter = 2 * capsule->Radius() * object->transform()->LocalScale().z;
-  DigAtObject(object);
+  DigAtObject(object, true);
   diameter = defaultDiameter;
 }
 
 void RuntimeCircleClipper::Dig_Move(tw::GameObject* object) {
   if (!object || object->IsDestroyed()) return;
-  const Vector2 o = Flat(object);
-  const Vector2 q{o.x + Offset.x, o.y + Offset.y};
-  currentPoint = q;
   if (auto* capsule = object->GetComponent<tw::CapsuleCollider>())
     diameter = 2 * capsule->Radius() * object->transform()->LocalScale().z;
-  Vector2 p = q;
-  if (TextOps::Contains(object->name, "pring")) {
-    if (GameManager* gm = GameManager::instance.get()) {
-      diameter = gm->EnvirDiameter;
-      p = q + gm->EnvirOffset;
-    }
-  }
-  BuildCapsule(p, p + Vector2{0.01f, 0.01f});
-  ClipTargetRegistry::Instance().ApplyClip(*this, clipType);
+  DigAtObject(object, false);
 }
 
 void RuntimeCircleClipper::BuildCapsule(Vector2 a, Vector2 b) {

@@ -68,7 +68,9 @@ class RuntimeCircleClipper final : public tw::Component, public IClip {
   float DefaultDiameter() const { return defaultDiameter; }
 
  private:
-  void DigAtObject(tw::GameObject* object);
+  /// One hole at `object` (springs take the run's hole size and offset), applied to every
+  /// target with their forced clip when `force` (the start holes), else their plain clip.
+  void DigAtObject(tw::GameObject* object, bool force);
 
   tw::Vector2 currentPoint;
   tw::Vector2 lastPoint1;

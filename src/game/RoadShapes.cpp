@@ -44,7 +44,7 @@ RoadShape RoadShapeFor(const std::string& roadName) {
   if (!base.empty() && base[0] == 'b') {
     s.style = RoadStyle::Planks;
     s.lengthScale = base == "b0.5" ? 0.5f : (base == "b1.5" ? 1.5f : 1.0f);
-    s.meshKey = "b";
+    s.meshKey = std::string(1, 'b');  // not = "b": GCC 12 warns falsely on that assignment
     return s;
   }
   const char a = base.empty() ? '1' : base[0];

@@ -179,4 +179,13 @@ void Mesh::Clear() {
   Touch();
 }
 
+void Mesh::Assign(std::vector<Vector3> vertices, std::vector<Color> colors, std::vector<Vector2> uv,
+                  std::vector<uint32_t> triangles) {
+  Clear();
+  SetVertices(std::move(vertices));
+  SetColors(std::move(colors));
+  SetUV(std::move(uv));
+  SetTriangles(std::move(triangles));
+}
+
 }  // namespace tw

@@ -59,6 +59,10 @@ class Mesh final : public Object {
   /// Tangents from positions, normals and the first texture coordinates.
   void RecalculateTangents();
   void Clear();
+  /// Replaces the whole mesh with coloured, textured triangles in one submesh (effects rebuilt
+  /// every frame).
+  void Assign(std::vector<Vector3> vertices, std::vector<Color> colors, std::vector<Vector2> uv,
+              std::vector<uint32_t> triangles);
   /// Replaces the contents with the entries merged (see CombineInstance.h).
   void CombineMeshes(const std::vector<CombineInstance>& entries, bool mergeSubMeshes = true, bool useMatrices = true);
   /// A hint that the mesh changes often (kept in a dynamic buffer).

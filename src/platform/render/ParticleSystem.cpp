@@ -236,12 +236,7 @@ std::shared_ptr<Mesh> ParticleSystem::MeshForCamera(const Camera& camera, Matrix
     mesh_.value = std::make_shared<Mesh>("particles");
     mesh_.value->MarkDynamic();
   }
-  Mesh& m = **mesh_;
-  m.Clear();
-  m.SetVertices(std::move(verts));
-  m.SetColors(std::move(cols));
-  m.SetUV(std::move(uvs));
-  m.SetTriangles(std::move(tris));
+  (*mesh_)->Assign(std::move(verts), std::move(cols), std::move(uvs), std::move(tris));
   return *mesh_;
 }
 

@@ -121,12 +121,7 @@ std::shared_ptr<Mesh> TrailRenderer::MeshForCamera(const Camera& camera, Matrix4
       tris.insert(tris.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
     }
   }
-  Mesh& m = **mesh_;
-  m.Clear();
-  m.SetVertices(std::move(verts));
-  m.SetColors(std::move(cols));
-  m.SetUV(std::move(uvs));
-  m.SetTriangles(std::move(tris));
+  (*mesh_)->Assign(std::move(verts), std::move(cols), std::move(uvs), std::move(tris));
   return *mesh_;
 }
 
