@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
   tw::GameDefinition game;
   game.firstScene = "Game";
+  game.namedScenes = {{"game", "Game"}};
   game.setup = [](tw::Engine& engine, const tw::AppOptions& o) {
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions scene;

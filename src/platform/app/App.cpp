@@ -87,8 +87,19 @@ int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
     return 1;
   }
 
+  std::string first = game.firstScene;
+  if (!o.scene.empty()) {
+    auto named = game.namedScenes.find(o.scene);
+    if (named == game.namedScenes.end()) {
+      std::string known;
+      for (const auto& [name, scene] : game.namedScenes) known += (known.empty() ? "" : ", ") + name;
+      std::fprintf(stderr, "trailweave: unknown scene '%s' (known: %s)\n", o.scene.c_str(), known.c_str());
+      return 2;
+    }
+    first = named->second;
+  }
   if (game.setup) game.setup(engine, o);
-  if (!engine.LoadSceneNow(game.firstScene)) return 1;
+  if (!engine.LoadSceneNow(first)) return 1;
 
   bool shotTaken = false;
   double elapsed = 0;

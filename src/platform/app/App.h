@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <string>
 
 #include "platform/app/AppOptions.h"
@@ -12,8 +13,10 @@ class Engine;
 struct GameDefinition {
   /// Registers the scenes and applies the options (called once the engine exists).
   std::function<void(Engine&, const AppOptions&)> setup;
-  /// Scene loaded at start.
+  /// Scene loaded at start when `--scene` is not given.
   std::string firstScene;
+  /// What `--scene NAME` may name, each with the registered scene it loads.
+  std::map<std::string, std::string> namedScenes;
 };
 
 /// Parses the command line and runs the main loop until the window closes, the frame or

@@ -24,6 +24,7 @@ Options:
                        (default: $XDG_DATA_HOME/trailweave or ~/.local/share/trailweave)
   --level N            start at level N instead of the saved level
   --layout FILE        play the level layout text in FILE instead of the shipped one
+  --scene NAME         start with scene NAME: game (the runner, default)
   --input FILE         scripted input, one event a line:
                          FRAME down [X Y]   press (mouse button / touch)
                          FRAME up [X Y]     release
@@ -93,6 +94,12 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       o.level = static_cast<int>(v);
     } else if (a == "--layout") {
       if (!value(o.layoutFile)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+      if (o.scene.empty()) {
+        error = "--scene needs a scene name";
+        return false;
+      }
     } else if (a == "--input") {
       if (!value(o.inputFile)) return false;
     } else if (a == "--screenshot") {

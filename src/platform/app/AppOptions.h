@@ -18,6 +18,7 @@ struct AppOptions {
   std::string screenshot;      ///< PNG written after the last frame
   int64_t screenshotFrame = -1;  ///< write the screenshot after this frame instead of the last
   std::string layoutFile;      ///< layout text to play instead of the shipped one
+  std::string scene;           ///< scene to start with, by its command-line name; the game if empty
   int width = 540;
   int height = 960;
   bool noRender = false;       ///< headless without drawing (fast bots and benchmarks)

@@ -31,6 +31,7 @@ TEST(CommandLine, ReadsEveryOption) {
       {{"--level", "7"}, [](const AppOptions& o) { return o.level == 7; }},
       {{"--layout", "my.txt"}, [](const AppOptions& o) { return o.layoutFile == "my.txt"; }},
       {{"--input", "touches.txt"}, [](const AppOptions& o) { return o.inputFile == "touches.txt"; }},
+      {{"--scene", "tracks"}, [](const AppOptions& o) { return o.scene == "tracks"; }},
       {{"--screenshot", "shot.png"}, [](const AppOptions& o) { return o.screenshot == "shot.png"; }},
       {{"--screenshot-frame", "12"}, [](const AppOptions& o) { return o.screenshotFrame == 12; }},
       {{"--size", "800x600"}, [](const AppOptions& o) { return o.width == 800 && o.height == 600; }},
@@ -80,7 +81,7 @@ TEST(CommandLine, RejectsBadOptionsWithAMessage) {
 TEST(CommandLine, HelpListsEveryOption) {
   std::string help = HelpText();
   for (const char* option : {"--help", "--headless", "--no-render", "--frames N", "--seconds S", "--seed N",
-                             "--data-dir DIR", "--level N", "--layout FILE", "--input FILE", "--screenshot FILE",
+                             "--data-dir DIR", "--level N", "--layout FILE", "--scene NAME", "--input FILE", "--screenshot FILE",
                              "--screenshot-frame N", "--size WxH", "FRAME down [X Y]", "FRAME up [X Y]",
                              "~/.local/share/trailweave"})
     EXPECT_NE(help.find(option), std::string::npos) << option;

@@ -52,8 +52,10 @@ struct ProgramTest : testing::Test {
     for (auto& a : args) argv.push_back(a.c_str());
     GameDefinition game;
     game.firstScene = "Test";
+    game.namedScenes = {{"test", "Test"}, {"other", "Other"}};
     game.setup = [](Engine& engine, const AppOptions&) {
       engine.RegisterScene("Test", [] { GameObject::Create("probe")->AddComponent<Probe>(); });
+      engine.RegisterScene("Other", [] { GameObject::Create("other"); });
     };
     return RunApp(static_cast<int>(argv.size()), argv.data(), game);
   }
@@ -82,7 +84,11 @@ TEST_F(ProgramTest, HeadlessRunsTheFramesAskedForWithScriptedInput) {
   Run({"--headless", "--frames", "1", "--seed", "6", "--data-dir", data});
   EXPECT_NE(Probe::firstRandom, first);
 
+  // A named scene starts instead of the first one.
   Probe::frames.clear();
+  EXPECT_EQ(Run({"--headless", "--frames", "3", "--data-dir", data, "--scene", "other"}), 0);
+  EXPECT_TRUE(Probe::frames.empty());
+
   EXPECT_EQ(Run({"--headless", "--seconds", "1", "--data-dir", data}), 0);
   EXPECT_EQ(Probe::frames.size(), 30u);
   EXPECT_EQ(Probe::frames.back(), "30");
@@ -93,6 +99,7 @@ TEST_F(ProgramTest, RefusesWhatItCannotDo) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Run({"--frames", "x"}), 2);
   EXPECT_EQ(Run({"--no-render"}), 2);
+  EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", data, "--scene", "nowhere"}), 2);
   EXPECT_EQ(Run({"--headless", "--frames", "1", "--data-dir", data, "--input", (dir / "missing.txt").string()}), 1);
   // Asked for a picture without drawing, it says so rather than end as if it had written one.
   EXPECT_EQ(Run({"--headless", "--no-render", "--frames", "1", "--data-dir", data, "--screenshot",
@@ -104,6 +111,7 @@ TEST_F(ProgramTest, RefusesWhatItCannotDo) {
   EXPECT_NE(err.find("trailweave: --frames needs a whole number of at least 0, not 'x'"), std::string::npos) << err;
   EXPECT_NE(err.find("trailweave: --no-render goes with --headless"), std::string::npos) << err;
   EXPECT_NE(err.find("Cannot read the input script"), std::string::npos) << err;
+  EXPECT_NE(err.find("trailweave: unknown scene 'nowhere' (known: other, test)"), std::string::npos) << err;
   EXPECT_TRUE(Probe::frames.empty());
 
   testing::internal::CaptureStdout();
