@@ -405,6 +405,7 @@ void GameManager::LvlReset() {
   noHit_Force = false;
   lastHitPos = Vector3();
   LastJump = false;
+  collectedPickups.clear();
   cId = 0;
   pieceCounter = -3;
   envTemplateCursor = 0;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/math/AnimationCurve.h"
@@ -323,9 +324,9 @@ class GameManager final : public tw::Component {
   tw::Vector2 gSplash_ScaleRandom{2.1f, 2.65f};
   /// Scratch reference to the object just made.
   tw::Handle<tw::GameObject> tempObj;
-  /// Pickups the forward probes have already collected: a pickup stays where it is while its
-  /// collect animation plays, so the probes of the following steps meet it again.
-  std::vector<uint64_t> probePickups;
+  /// Pickups already counted, by the object `CoinCollect` resolves them to: a pickup stays where
+  /// it is while its collect animation plays, and the probes and its coin group both meet it.
+  std::unordered_set<uint64_t> collectedPickups;
 
   // ---- Pickups, finish and saved progress ----------------------------------------------
   int CoinsCurrent = 0;
@@ -455,7 +456,15 @@ class GameManager final : public tw::Component {
   tw::Routine HitBlinkRoutine();
 
   // ---- Pickups, finish, saved progress, next level -------------------------------------
-  void CoinCollect(tw::GameObject* pickup);
+  /// Collects a coin or diamond (or a group holding one): plays its collect animation, counts it
+  /// and shows the "+1". A pickup is counted once: false (and nothing happens) when it was
+  /// collected already.
+  bool CoinCollect(tw::GameObject* pickup);
+  /// The object a pickup is counted by: the first of it and its first children (three deep)
+  /// that carries an animator.
+  static tw::GameObject* PickupVisual(tw::GameObject* pickup);
+  /// The pickup was collected already.
+  bool PickupCollected(tw::GameObject* pickup) const;
   void LevelFinish(const std::string& bonusText);
   tw::Routine RewardLandRoutine();
   void SetWin();
@@ -465,6 +474,9 @@ class GameManager final : public tw::Component {
 
   // ---- Colours, camera routines, dust, power bar ---------------------------------------
   void SetCharRenderQueues();
+  /// The level's colour index for `colours` entries of `cm_1`: the sets cycle through 0..n-3;
+  /// -1 when the list is too short to give one (fewer than three entries).
+  static int ColorIndex(int level, int colours);
   void ColorChange();
   tw::Routine ColorChangeRoutine(tw::MaterialPtr a, tw::MaterialPtr b);
   void DustFx();
@@ -472,6 +484,8 @@ class GameManager final : public tw::Component {
   tw::Routine CamRotateRoutine(tw::Vector3 angles, float fov);
   tw::Routine EndCamRoutine(tw::Vector3 endAngles, tw::Vector3 endPos, float endFov);
   tw::Routine PowerBarRoutine();
+  /// The power bar's fill target: the speed the arches gave, full at 12 steps of `move_SpeedSub`.
+  float PowerBarTarget() const;
 
   // ---- Helpers shared by the run's files -----------------------------------------------
   /// World z of `PlayerPivot`.

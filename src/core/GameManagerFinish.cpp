@@ -39,13 +39,25 @@ int SaturatingAdd(int a, int64_t b) {
 
 }  // namespace
 
-void GameManager::CoinCollect(GameObject* pickup) {
-  if (!pickup) return;
+GameObject* GameManager::PickupVisual(GameObject* pickup) {
   GameObject* obj = pickup;
-  for (int i = 0; i < 3 && !obj->GetComponent<tw::Animator>(); ++i) {
+  for (int i = 0; obj && i < 3 && !obj->GetComponent<tw::Animator>(); ++i) {
     if (obj->transform()->ChildCount() == 0) break;
     obj = obj->transform()->GetChild(0)->gameObject();
   }
+  return obj;
+}
+
+bool GameManager::PickupCollected(GameObject* pickup) const {
+  GameObject* obj = PickupVisual(pickup);
+  return obj && collectedPickups.count(obj->InstanceId()) > 0;
+}
+
+bool GameManager::CoinCollect(GameObject* pickup) {
+  GameObject* obj = PickupVisual(pickup);
+  if (!obj) return false;
+  // The one collected mark: the forward probes and the coin groups both come through here.
+  if (!collectedPickups.insert(obj->InstanceId()).second) return false;
   const bool diamond = TextOps::Contains(obj->name, "diamond");
   if (auto* anim = obj->GetComponent<tw::Animator>())
     anim->CrossFade(diamond ? std::string("Diamond_collect") : coinA_Pick, coin_AnimCrossFade);
@@ -68,6 +80,7 @@ void GameManager::CoinCollect(GameObject* pickup) {
     CoinsTotal = SaturatingAdd(CoinsTotal, coin_PickAdd);
   SetLabel(coins_Text, IntToText(CoinsTotal));
   SetLabel(diamonds_Text, IntToText(DiamondTotal));
+  return true;
 }
 
 void GameManager::LevelFinish(const std::string& bonusText) {

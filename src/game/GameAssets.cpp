@@ -147,7 +147,12 @@ void GameAssets::MakeTextures() {
 void GameAssets::MakeMaterials() {
   namespace PT = tw::ProceduralTextures;
   roadTemplate = Lit("RoadTemplate", Hex(0xF2E6D8), 0.1f);
-  digSurface = Lit("DigSurface", Hex(0xF4E4CF), 0.12f);
+  // The colour change tints the uncovered ground with the characters' splat colours.
+  digSurface = tw::Material::Create("Trailweave/Dig Surface", "DigSurface");
+  digSurface->SetColor(Hex(0xF4E4CF));
+  digSurface->SetFloat("_Glossiness", 0.12f);
+  digSurface->SetColor("_EmissionColor", {0, 0, 0, 1});
+  digSurface->SetColor("_HeightFogColor", {0, 0, 0, 0});
   obstacle = Lit("Obstacle", Hex(0xFF5A6E), 0.55f, Hex(0x3A0810));
   obstacleTop = Lit("ObstacleTop", Hex(0xFFE3E8), 0.3f);
   trampoline = Lit("Trampoline", Hex(0x3D8BFF), 0.6f, Hex(0x0A1C40));

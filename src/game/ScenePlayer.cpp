@@ -95,11 +95,12 @@ void BuildPlayer(GameManager& gm) {
   gm.cm_2 = a.cm2;
   gm.cm_Rainbow = a.cmRainbow;
 
-  // Camera rig. The rig only turns about the vertical axis (the scene's camera rotations):
-  // before the first touch it shows the pair from behind and to the side, then swings in
-  // behind them. The camera's offset under the rig is the running view: from above and
-  // behind, looking down the road.
-  gm.CameraRotations = "-10,0;0,0;0,0;0,0";
+  // Camera rig. Each entry of the camera rotations is a rig angle "pitch,yaw"; the rig only
+  // turns about the vertical axis here (every pitch is 0): before the first touch it shows
+  // the pair from behind and to the side (yaw -30), then swings in behind them (yaw 0). The
+  // camera's offset under the rig is the running view: from above and behind, looking down
+  // the road.
+  gm.CameraRotations = "0,-30;0,0;0,0;0,0";
   GameObject* rig = Obj("mCam", nullptr, {0, 0.72f, 0});
   GameObject* camObj = Obj("Main Camera", rig);
   camObj->tag = "MainCamera";
