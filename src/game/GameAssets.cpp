@@ -9,6 +9,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/ProceduralTextures.h"
+#include "screens/Set_Float.h"
 
 using tw::Color;
 using tw::MaterialPtr;
@@ -392,11 +393,13 @@ void GameAssets::MakeAnimations() {
   }
   {
     auto c = tw::AnimatorController::Make("Diamond");
-    c->AddState("Still", still);
+    // A diamond's turn starts a quarter round in, so that it shows a face at once.
+    c->AddParameter("Offset", tw::AnimatorParameterType::Float);
+    c->AddState("Still", still).AddBehaviour<Set_Float>()->Value = 0.25f;
     auto idle = AnimationClip::Make("Diamond_idle", true);
     idle->LocalEulerAngles("", {{0, {0, 0, 0}}, {1.0f, {0, 180, 0}}, {2.0f, {0, 360, 0}}});
     idle->LocalPosition("", {{0, {0, 0, 0}}, {1.0f, {0, 0.25f, 0}}, {2.0f, {0, 0, 0}}}, KeyShape::Flat);
-    c->AddState("Diamond_idle", idle);
+    c->AddState("Diamond_idle", idle).cycleOffsetParameter = "Offset";
     auto collect = AnimationClip::Make("Diamond_collect");
     collect->LocalPosition("", {{0, {0, 0, 0}}, {0.4f, {0, 2.0f, 0}}});
     collect->LocalScale("", {{0, {1, 1, 1}}, {0.15f, {1.6f, 1.6f, 1.6f}}, {0.4f, {0, 0, 0}}});

@@ -32,6 +32,7 @@ void BuildGameScene(const GameSceneOptions& options) {
   scene::BuildPlayer(*gm);
   scene::TuneMotion(*gm);
   scene::BuildInterface(*gm, holder);
+  if (options.debugDisplays) scene::BuildDebugDisplays(*gm);
 
   // The camera's easing (the jump curves are part of the run's pace, set with the motion).
   gm->aCamCurve = tw::AnimationCurve::EaseInOut(0, 0, 1, 1);

@@ -14,6 +14,9 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "screens/Destroy_Timer.h"
+#include "screens/FPSDisplay.h"
+#include "screens/FadeText.h"
+#include "screens/ShowSystemInfo.h"
 #include "screens/UI_Objs.h"
 
 using tw::Color;
@@ -71,6 +74,7 @@ GameObject* Popup(GameObject* holder, const std::string& name, Vector2 size, int
   GameObject* root = UIObj(name, holder, {0.5f, 0.5f}, size, {0, 320});
   GameObject* label = UIObj("Label", root, {0.5f, 0.5f}, size);
   UIText(label, "", fontSize, c);
+  label->AddComponent<FadeText>();
   root->AddComponent<tw::Animator>(GameAssets::Get().popupAnimator);
   root->AddComponent<Destroy_Timer>()->Timer = life;
   return root;
@@ -216,6 +220,16 @@ void BuildInterface(GameManager& gm, GameObject* holder) {
   gm.pFinish.emplace_back(bonus);  // element 2
 
   BuildScreenTemplate(gm, holder);
+}
+
+void BuildDebugDisplays(GameManager& gm) {
+  GameObject* canvas = gm.Canvas.get();
+  if (!canvas) return;
+  GameObject* fps = GameObject::Create("FPSDisplay");
+  fps->AddComponent<FPSDisplay>();
+  GameObject* info = UIObj("SystemInfo", canvas, {0.5f, 0}, {1000, 60}, {0, 40});
+  UIText(info, "", 26, {0, 0, 0.5f, 1}, false);
+  info->AddComponent<ShowSystemInfo>();
 }
 
 }  // namespace scene
