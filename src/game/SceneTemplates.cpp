@@ -91,10 +91,12 @@ void AddMovingObstacle(GameObject* piece, const std::string& name, float z) {
   Obj("Pos", block, {-11, 0, 0});
   auto* anim = block->AddComponent<ObstacleAnim>();
   // Tuned for the run's speeds (about 3 to 5 times the speed the timings are given at): the
-  // slide takes about a second and the growth a third of one, started well ahead of the pair.
+  // slide takes about a second, started well ahead of the pair, and the block grows during
+  // its last two thirds, so that it is seen sliding in.
   anim->DistMoveThresh = 24;
+  anim->MoveScale_Thresh = 0.35f;
   anim->moveSpeed = 0.3f;
-  anim->scaleSpeed = 3.5f;
+  anim->scaleSpeed = 1.6f;
   anim->aMoveIntro = tw::AnimationCurve::EaseInOut(0, 0, 1, 1);
   anim->aScaleIntro = tw::AnimationCurve({{0, 0, 0, 2}, {0.7f, 1.12f}, {1, 1}});
   anim->EndScale = {1, 1, 1};

@@ -105,7 +105,9 @@ TEST(CoinGroups, PickUpByDistanceTakesWholeCrossRowsWithinTheGate) {
     r.Frames(1);
     EXPECT_EQ(r.gm->CoinsTotal, c.coins) << c.what;
     EXPECT_EQ(g->GetComponent<AnimPlay_AutoDelay>()->coinList.size(), 3u - c.coins) << c.what;
-    if (c.coins) EXPECT_EQ(CoinRig::State(CoinAt(g, 1)), "Coin_collect") << c.what << ": the mirrored coin plays its collect";
+    if (c.coins) {
+      EXPECT_EQ(CoinRig::State(CoinAt(g, 1)), "Coin_collect") << c.what << ": the mirrored coin plays its collect";
+    }
   }
 }
 
