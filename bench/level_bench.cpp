@@ -19,9 +19,12 @@
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/time/Time.h"
 #include "tracks/Trevalon_Object.h"
 
 namespace {
@@ -68,12 +71,16 @@ std::string ScaledLayout(int times) {
 struct GameRig {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "tw_level_bench";
   std::optional<tw::Engine> engine;
+  tw::InputSystem input;
 
   explicit GameRig(int level, std::optional<std::string> layout = {}) {
     tw::Log::SetEchoToStderr(false);
     tw::PlayerPrefs::UseFolder(dir.string());
     tw::Services::InstallTestDoubles();
     engine.emplace();
+    tw::Input::Reset();
+    engine->AddSystem(&input);
+    tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions options;
     options.level = level;
     options.layoutText = std::move(layout);
@@ -83,6 +90,7 @@ struct GameRig {
   }
   ~GameRig() {
     engine.reset();
+    tw::Input::Reset();
     tw::Services::Reset();
     tw::PlayerPrefs::Close();
     tw::PlayerPrefs::UseFolder("");
@@ -90,6 +98,19 @@ struct GameRig {
     tw::Log::SetEchoToStderr(true);
   }
   GameManager& gm() const { return *GameManager::instance; }
+  /// A touch at the middle of the screen goes down or up.
+  void Touch(bool down) {
+    tw::InputEvent e;
+    e.kind = down ? tw::InputEvent::Kind::TouchDown : tw::InputEvent::Kind::TouchUp;
+    e.position = {270, 480};
+    tw::Input::Queue(e);
+  }
+  /// Plays frame `i` of a run that holds the touch for 12 frames in every 30.
+  void PlayFrame(int64_t i) {
+    if (i % 30 == 0) Touch(true);
+    if (i % 30 == 12) Touch(false);
+    engine->Frame(1.0 / 30);
+  }
 };
 
 void BM_BuildLevel(benchmark::State& state) {
@@ -133,5 +154,20 @@ void BM_LevelStartScaled(benchmark::State& state) {
   LevelStart(state, rig);
 }
 BENCHMARK(BM_LevelStartScaled)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+/// One frame of the longest level while it is played (headless, no drawing), a touch held for 12
+/// frames in every 30; the run starts again by itself when it ends. Target: 0.3 ms.
+void BM_LevelFrame(benchmark::State& state) {
+  GameRig rig(LongestLevel());
+  int64_t frame = 0;
+  for (; frame < 30; ++frame) rig.PlayFrame(frame);  // past the level start
+  for (auto _ : state) rig.PlayFrame(frame++);
+  state.counters["components"] = static_cast<double>(rig.engine->GetWorld().Components().size());
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
