@@ -8,6 +8,8 @@
 // BM_LevelStartScaled/K: the longest level's road K times over; the cost grows linearly.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -165,7 +167,16 @@ void BM_LevelFrame(benchmark::State& state) {
   GameRig rig(LongestLevel());
   int64_t frame = 0;
   for (; frame < 30; ++frame) rig.PlayFrame(frame);  // past the level start
-  for (auto _ : state) rig.PlayFrame(frame++);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    rig.PlayFrame(frame++);
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  // The mean holds the level starts after each failed run; the median is the typical frame.
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
+  state.counters["p90_us"] = micros.empty() ? 0 : micros[micros.size() * 9 / 10];
   state.counters["components"] = static_cast<double>(rig.engine->GetWorld().Components().size());
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
