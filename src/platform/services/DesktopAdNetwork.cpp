@@ -31,7 +31,7 @@ std::string Lower(const char* s) {
 
 }  // namespace
 
-DesktopAdNetwork::DesktopAdNetwork(DesktopAdSettings settings) : settings_(settings) {}
+DesktopAdNetwork::DesktopAdNetwork(DesktopAdSettings settings) : settings_(settings.Clamped()) {}
 
 DesktopAdNetwork::~DesktopAdNetwork() = default;
 

@@ -39,7 +39,8 @@ class DesktopAdNetwork : public AdNetwork {
   void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "") override;
 
   const DesktopAdSettings& Settings() const { return settings_; }
-  void SetSettings(const DesktopAdSettings& settings) { settings_ = settings; }
+  /// Times beyond DesktopAdSettings::kMaxSeconds are clamped to it.
+  void SetSettings(const DesktopAdSettings& settings) { settings_ = settings.Clamped(); }
   /// Who draws the banner and the overlay; none draws nothing.
   void SetPresenter(std::unique_ptr<AdPresenter> presenter);
   /// What is on screen now, laid out for the current screen size.
