@@ -41,6 +41,8 @@ void DesktopAdNetwork::SetSdkKey(const std::string& key) {
 
 void DesktopAdNetwork::SetUserId(const std::string&) {}
 
+bool DesktopAdNetwork::IsInitialized() const { return initialized_; }
+
 void DesktopAdNetwork::Initialize() {
   if (initialized_ || initializing_) {
     Log::Warning("Ad network: Initialize was called again; ignored");
