@@ -74,7 +74,7 @@ void DestructibleTrunk::Initialize() {
   face.SetTriangles({0, 1, 3, 3, 1, 2});
   tw::GameObject* faceVisual = Visual("FaceVisual", gameObject(), faceMesh.value, faceMaterial);
   if (tw::MaterialPtr own = faceVisual->GetComponent<tw::MeshRenderer>()->material())
-    own->SetTexture("_MaskTex", faceRenderer->GetRenderTexture());
+    own->SetTexture("_MaskTex", faceRenderer->GetRenderTexture(W, H));
   else
     tw::Log::Warning("DestructibleTrunk " + gameObject()->name + ": no face material; the face is not drawn");
 

@@ -64,9 +64,10 @@ TEST_F(DestructibleTrunkTest, FreshTrunkHoldsOneSquarePerBlockWithClosedWallsAnd
     EXPECT_FLOAT_EQ(fm.UV()[i].y, fm.Vertices()[i].y / 10);
   }
   tw::GameObject* face = trunk->transform()->Find("FaceVisual")->gameObject();
-  auto mask = trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>()->GetRenderTexture();
+  auto mask = trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>()->renderTexture;
+  ASSERT_NE(mask, nullptr);
   EXPECT_EQ(face->GetComponent<tw::MeshRenderer>()->material()->GetTexture("_MaskTex"), mask);
-  EXPECT_EQ(mask->Width(), 1024);
+  EXPECT_EQ(mask->Width(), 10 * DestructibleTrunkFaceRenderer::kTexelsPerUnit);
   EXPECT_EQ(mask->DepthBits(), 0);
   // The trunk lies in the horizontal plane: local +y toward world +z, walls downward.
   EXPECT_NEAR(trunk->transform()->TransformPoint({0, 1, 0}).z, 21, 1e-5);
