@@ -192,7 +192,10 @@ void Text::PopulateMesh(UIMesh& mesh, float pixelsPerUnit) const {
   Font* f = ActiveFont();
   TextLayout layout = Layout();
   if (!f || layout.glyphs.empty()) return;
+  // A text growing or shrinking passes through many pixel sizes: it draws from the nearest
+  // atlas size above, scaled, instead of making an atlas for each.
   int px = std::clamp(static_cast<int>(std::lround(layout.size * std::max(pixelsPerUnit, 1e-3f))), 1, 256);
+  px = Font::ScaledAtlasSize(px);
   float unitsPerPixel = layout.size / static_cast<float>(px);
   FontAtlas& atlas = f->Atlas(px);
   Color c = DrawColor();

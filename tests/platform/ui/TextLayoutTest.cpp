@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/render/Texture.h"
@@ -109,6 +111,32 @@ TEST(Font, MissingFileIsLogged) {
   LogCapture log;
   EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
   EXPECT_TRUE(log.Has("Cannot read the font /nonexistent/font.ttf"));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// A text animated through every size draws from a few atlas sizes, scaled to its own size.
+TEST_F(TextFixture, AnAnimatedTextUsesAFewScaledAtlases) {
+  text->text = "H";
+  rt->SetSizeDelta({1000, 1000});
+  Font* font = text->ActiveFont();
+  const size_t before = font->AtlasCount();
+  std::map<int, float> heights;
+  for (int size = 10; size <= 200; ++size) {
+    text->fontSize = size;
+    UIMesh m;
+    text->PopulateMesh(m, 1.0f);
+    ASSERT_EQ(m.vertices.size(), 4u);
+    EXPECT_EQ(m.texture->Format(), TextureFormat::Alpha8);
+    heights[size] = m.vertices[1].position.y - m.vertices[0].position.y;
+  }
+  EXPECT_LE(font->AtlasCount() - before, 10u) << "191 sizes, at most one atlas per kept size";
+  for (int size : {20, 40, 60, 100}) EXPECT_NEAR(heights[2 * size] / heights[size], 2.0f, 0.06f) << size;
+  EXPECT_NEAR(heights[40] / 40, 0.729f, 0.03f) << "DejaVu Sans's capital height, 0.729 em";
 }
 
 }  // namespace
