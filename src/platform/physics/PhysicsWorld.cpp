@@ -216,6 +216,14 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> tris = mesh->AllTriangles();
     tris.resize(tris.size() - tris.size() % 3);
     bool convex = mc->Convex();
+    if (!convex && tris.size() / 3 > MeshCollider::kMaxTriangles) {
+      // Beyond this Bullet's tree numbers triangles wrongly and crashes in queries.
+      Log::Error("MeshCollider: mesh '" + mesh->name + "' has " + std::to_string(tris.size() / 3) +
+                 " triangles, more than a collider holds (" + std::to_string(MeshCollider::kMaxTriangles) +
+                 "); no shape built");
+      e.mesh.reset();
+      return true;
+    }
     if ((convex && verts.empty()) || (!convex && tris.empty())) {
       e.mesh.reset();
       return true;
