@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "carving/DigRun.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Vector2.h"
@@ -36,12 +37,18 @@ class Trevalon_Object;
 ///
 /// The fields of every part of the run are declared here, grouped by concern; the scene
 /// set-up (src/game) sets the scene objects, templates, materials and tunables.
-class GameManager final : public tw::Component {
+class GameManager final : public tw::Component, public DigRun {
   TW_COMPONENT(GameManager)
 
  public:
   GameManager() = default;
   GameManager(const GameManager&) = default;
+
+  // ---- What the digs read of the run (DigRun) ------------------------------------------
+  bool DigPlaying() const override { return GameOver <= 0; }
+  tw::GameObject* DigCharacter(int which) const override { return which == 1 ? Char1M.get() : which == 2 ? Char2M.get() : nullptr; }
+  float SpringHoleDiameter() const override { return EnvirDiameter; }
+  tw::Vector2 SpringHoleOffset() const override { return EnvirOffset; }
 
   // ---- Statics (survive a scene reload) ------------------------------------------------
   /// The live controller.
