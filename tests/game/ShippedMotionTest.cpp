@@ -191,3 +191,20 @@ TEST(ShippedMotion, AReleaseAfterAHoldTiesAKnotAndATapDoesNot) {
     EXPECT_NEAR(std::fabs(gm.Char1M->transform()->LocalPosition().x), 7, 0.3f) << "out at a rest place";
   }
 }
+
+TEST(ShippedMotion, APairThatFallsIntoAPitIsSeenToFall) {
+  // Road 2 has a pit in its middle; the weave crosses it.
+  ShippedScene s("L#r1/r1/r1-2/r2/r2/r2/r2/r2/r2/r2/r2-1/r1f");
+  GameManager& gm = *s.gm;
+  gm.Level = 3;
+  s.Touch(true);
+  int f = 0;
+  for (; f < 400 && gm.GameOver == 0; ++f) s.Frames(1);
+  ASSERT_TRUE(gm.GameOver == 2 || gm.GameOver == 20) << "the lead fell into the pit";
+  EXPECT_EQ(gm.hpLeft, -2) << "a fall (a last hit leaves -1)";
+  const float roadY = gm.restY;
+  EXPECT_GT(gm.PlayerZ(), 10) << "where the pit opens";
+  s.Frames(30);  // a second after the fall
+  const float y = gm.jumpBody->transform()->Position().y;
+  EXPECT_LT(y, roadY - 3) << "the pair drops into the pit instead of resting on its sides";
+}
