@@ -340,6 +340,9 @@ class GameManager final : public tw::Component, public DigRun {
   std::string coinA_Pick = "Coin_collect";
   float coin_AnimCrossFade = 0.1f;
   tw::Handle<tw::GameObject> OneUp;
+  /// The "+1" popups still shown; a new one close to one of them takes its place, so that a
+  /// row of pickups shows one readable "+1" instead of a pile.
+  std::vector<tw::Handle<tw::GameObject>> oneUpsShown;
   float HappyEnd_Delay = 2;
   float Confetti_Delay = 1;
   tw::Handle<tw::GameObject> pConfettiCam;
