@@ -161,7 +161,7 @@ class AdsConfigDownload : public ::testing::Test {
 };
 
 TEST_F(AdsConfigDownload, AGoodTextIsDeliveredOnceAndTheDownloadEnds) {
-  tw::test::LocalHttpServer server({{"/config.txt", {200, "Ads enabled\n0\nAdsTime\n30\nBanner\n0123456789abcdef\n"}}});
+  tw::test::LocalHttpServer server({{"/config.txt", {200, "Ads enabled\n0\nAdsTime\n30\nBanner\n0123456789abcdef\n", "", 0, true}}});
   AdsConfigProvider& p = Make(server.Url("/config.txt"));
   p.LoadConfig();
   RunUntil([&] { return !got.empty(); });
@@ -176,9 +176,9 @@ TEST_F(AdsConfigDownload, AGoodTextIsDeliveredOnceAndTheDownloadEnds) {
 }
 
 TEST_F(AdsConfigDownload, AServerErrorDeliversTheCurrentRecordOnceThenTheRetryDeliversTheParsedOne) {
-  tw::test::LocalHttpServer server({{"/config.txt", {200, "AdsTime\n20\n"}}});
+  tw::test::LocalHttpServer server({{"/config.txt", {200, "AdsTime\n20\n", "", 0, true}}});
   // Two 500s, then the good text.
-  tw::test::LocalHttpServer failing({{"/config.txt", {500, "oops"}}});
+  tw::test::LocalHttpServer failing({{"/config.txt", {500, "oops", "", 0, true}}});
   AdsConfigProvider& p = Make(failing.Url("/config.txt"));
   tw::LogCapture log;
   p.LoadConfig();
@@ -198,7 +198,7 @@ TEST_F(AdsConfigDownload, AServerErrorDeliversTheCurrentRecordOnceThenTheRetryDe
 }
 
 TEST_F(AdsConfigDownload, ABadTextIsNotUsedAndTheDownloadIsTriedAgain) {
-  tw::test::LocalHttpServer server({{"/config.txt", {200, "AdsTime\n30\nBanner\nnot-an-id\n"}}});
+  tw::test::LocalHttpServer server({{"/config.txt", {200, "AdsTime\n30\nBanner\nnot-an-id\n", "", 0, true}}});
   AdsConfigProvider& p = Make(server.Url("/config.txt"));
   tw::LogCapture log;
   p.LoadConfig();
@@ -225,7 +225,9 @@ TEST_F(AdsConfigDownload, NetworkErrorsDeliverNothingAndAreTriedAgain) {
     p.LoadConfig();
     RunUntil([&] { return log.HasPart("Ad config: download failed"); });
     EXPECT_TRUE(log.HasPart("trying again in 30 s"));
-    if (&url != &urls[0]) EXPECT_TRUE(log.HasPart("timed out after 0.5 s"));
+    if (&url != &urls[0]) {
+      EXPECT_TRUE(log.HasPart("timed out after 0.5 s"));
+    }
     EXPECT_TRUE(got.empty());
     tw::Destroy(p.gameObject());
     engine.Frame(1.0 / 30);
@@ -250,7 +252,7 @@ TEST_F(AdsConfigDownload, TheRequestIsCancelledWhenTheProviderGoes) {
 }
 
 TEST_F(AdsConfigDownload, WithNoSubscriberASuccessParsesNothingAndEnds) {
-  tw::test::LocalHttpServer server({{"/config.txt", {200, "AdsTime\nnot a number\n"}}});
+  tw::test::LocalHttpServer server({{"/config.txt", {200, "AdsTime\nnot a number\n", "", 0, true}}});
   auto* p = tw::GameObject::Create("AdsConfig")->AddComponent<AdsConfigProvider>();
   p->configUrl = server.Url("/config.txt");
   tw::LogCapture log;
