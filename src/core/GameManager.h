@@ -345,6 +345,9 @@ class GameManager final : public tw::Component, public DigRun {
   std::vector<tw::Handle<tw::GameObject>> oneUpsShown;
   float HappyEnd_Delay = 2;
   float Confetti_Delay = 1;
+  /// Seconds the reward probe looks for the reward field before the level finishes without
+  /// a bonus.
+  float RewardProbe_Limit = 5;
   tw::Handle<tw::GameObject> pConfettiCam;
 
   // ---- Colours, camera routines and power bar ------------------------------------------
@@ -377,8 +380,14 @@ class GameManager final : public tw::Component, public DigRun {
   // ---- Run controller ------------------------------------------------------------------
   /// Starts a new attempt of the current level.
   void LvlReset();
-  /// Continues a failed attempt near the point of failure.
+  /// Continues a failed attempt near the point of failure, on ground the pair can stand on.
   void LvlContinue();
+  /// Where a continue puts the player: 5 behind `lastGroundPos`, or the nearest place to it
+  /// (behind first, then ahead) where both characters and the middle have ground under them
+  /// and no obstacle right in front. Falls back to the plain point when none is found.
+  tw::Vector3 ContinuePoint() const;
+  /// True when the pair, with the player at `pivot`, stands on ground clear of obstacles.
+  bool SafeToStand(const tw::Vector3& pivot) const;
   /// Reloads the active scene.
   void LevelRestart();
   /// One fixed physics step of the run.

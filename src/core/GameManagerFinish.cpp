@@ -126,9 +126,18 @@ tw::Routine GameManager::RewardLandRoutine() {
     t += tw::Time::DeltaTime();
     co_await tw::NextFrame{};
   }
+  float looked = 0;
   while (true) {
     GameObject* pivot = PlayerPivot.get();
     if (!pivot) co_return;
+    if (looked > RewardProbe_Limit) {
+      // The landing missed the reward field: the level still counts, without a bonus.
+      Log::Error("rewardCol: no reward piece below the player after " + tw::FloatToText(RewardProbe_Limit) +
+                 " s; finishing the level without a bonus");
+      LevelFinish("0");
+      co_return;
+    }
+    looked += tw::Time::DeltaTime();
     const Vector3 from = pivot->transform()->Position() + Vector3::up() + Vector3::forward() * 2.0f;
     if (tw::Physics::Raycast(from, Vector3::down(), probeHit, 50.0f, ObstLayers)) {
       tw::Collider* c = probeHit.collider.get();

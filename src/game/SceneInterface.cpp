@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "ads/AdTimer.h"
 #include "core/GameManager.h"
 #include "game/GameAssets.h"
 #include "game/SceneParts.h"
@@ -121,8 +122,20 @@ void BuildScreenTemplate(GameManager& gm, GameObject* holder) {
   MakeButton(failed, "RetryButton", {0, -150}, "RETRY", Color::FromHex(0xFF8A3D), screen, "LvlReset");
 
   GameObject* ad = Stretched("uAd", root);
-  ShadowedText(ad, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 260}, "CONTINUE?", 110, Color::white());
-  MakeButton(ad, "SkipButton", {0, -150}, "NO THANKS", Color::FromHex(0x8E7CE8), screen, "Failed_inter");
+  ShadowedText(ad, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 330}, "CONTINUE?", 110, Color::white());
+  {  // The countdown ring around the offer; its timer drains it and gives up at the end.
+    UIImage(UIObj("Track", ad, {0.5f, 0.5f}, {300, 300}, {0, 80}), {1, 1, 1, 0.18f}, a.softCircle);
+    GameObject* ring = UIObj("Timer", ad, {0.5f, 0.5f}, {300, 300}, {0, 80});
+    tw::Image* fill = UIImage(ring, Color::FromHex(0xFFD23F), a.softCircle);
+    fill->type = tw::ImageType::Filled;
+    fill->fillMethod = tw::FillMethod::Radial360;
+    fill->fillOrigin = tw::FillOrigin::RadialTop;
+    UIText(UIObj("Play", ring, {0.5f, 0.5f}, {300, 300}), "AD", 96, Color::FromHex(0x3A2A6A));
+    MakeButton(ad, "WatchButton", {0, -190}, "WATCH AD", Color::FromHex(0x3DDC84), screen, "VidShow");
+    GameObject* skip = MakeButton(ad, "SkipButton", {0, -380}, "NO THANKS", Color::FromHex(0x8E7CE8), screen, "AdExpire");
+    auto* timer = ring->AddComponent<AdTimer>();
+    timer->SkipBtn = skip;
+  }
 
   GameObject* intro = Stretched("uIntro", root);
   {  // Children by index: 0 the start hint, 1 the release hint, 2 the hold hint; then its caption.
@@ -137,6 +150,7 @@ void BuildScreenTemplate(GameManager& gm, GameObject* holder) {
     hold->SetActive(false);
     GameObject* caption = UIObj("Tutor_c_start_t", intro, {0.5f, 0.5f}, {900, 100}, {0, -690});
     UIText(caption, "release to run at the sides", 46, {1, 1, 1, 0.9f}, false);
+    caption->SetActive(false);  // the intro shows it; the tutorial hints do without
   }
   GameObject* introTitle = UIObj("uIntro_t1", root, {0.5f, 1}, {900, 140}, {0, -330});
   screen->lvlTexts.emplace_back(UIText(introTitle, "Level", 84, Color::white()));
