@@ -2,6 +2,7 @@
 // network: won and lost attempts with and without advertisements, the continue offer and its
 // countdown, RETRY, NEXT and the touches, the tutorial hints and the analytics of each attempt.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -39,7 +40,8 @@ class ScreenFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("tw_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tw_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     tw::PlayerPrefs::UseFolder(dir.string());
     tw::ServiceSettings s = tw::ServiceSettings::Defaults();
