@@ -315,6 +315,51 @@ TEST_F(ScreenFlow, TheContinueOfferAndItsEndings) {
   }
 }
 
+TEST_F(ScreenFlow, CountdownEdges) {
+  // The template's countdown length, or the run no longer being over, decides when it gives up.
+  struct Case {
+    const char* name;
+    float length;
+    bool runOverEnds;  // GameOver set back below 1 while the offer shows
+    bool givesUp;
+  };
+  for (const Case c : {Case{"a length of 0 gives up at once", 0, false, true},
+                       Case{"a length of -1 never gives up", -1, false, false},
+                       Case{"the run no longer over gives up at the next step", 5, true, true}}) {
+    SCOPED_TRACE(c.name);
+    Load(2, false, true);
+    Gm().UI_gOver->GetComponentInChildren<AdTimer>(true)->AdShow_Timer = c.length;
+    RunFor(60);
+    Lose();
+    Frames(44);
+    UI_Objs* s = Screen();
+    ASSERT_FALSE(Shown(s->uAd));
+    if (c.runOverEnds) {
+      Frames(2);
+      ASSERT_TRUE(Shown(s->uAd));
+      Gm().GameOver = 0;
+    }
+    tw::Handle<UI_Objs> screen(s);
+    tw::LogCapture log;
+    Frames(3);
+    if (c.runOverEnds) {
+      // Given up, the failed screen sees the run is no longer over and restarts it at once.
+      EXPECT_FALSE(screen);
+      EXPECT_TRUE(log.Has("LvlRes"));
+      continue;
+    }
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(Shown(s->uFailed), c.givesUp);
+    EXPECT_EQ(Shown(s->uAd), !c.givesUp);
+    AdTimer* timer = s->uAd->transform()->Find("Timer")->gameObject()->GetComponent<AdTimer>();
+    EXPECT_FALSE(timer->SkipBtn->ActiveSelf());
+    if (!c.givesUp) {
+      Frames(200);
+      EXPECT_TRUE(Shown(s->uAd)) << "still offered";
+    }
+  }
+}
+
 TEST_F(ScreenFlow, AContinueOverAGapOrBeforeTheFirstPieceStandsOnGround) {
   Load(1);
   RunFor(60);
