@@ -27,6 +27,7 @@
 #include "platform/services/TestProgressionAnalytics.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "screens/UI_Objs.h"
 
@@ -313,6 +314,50 @@ TEST_F(ScreenFlow, TheContinueOfferAndItsEndings) {
       EXPECT_TRUE(Shown(Screen()->uFailed));
     }
   }
+}
+
+TEST_F(ScreenFlow, TheTemplateControlsReachTheirOperations) {
+  const auto press = [](const tw::Handle<tw::GameObject>& panel, const char* name) {
+    tw::Transform* t = panel->transform()->Find(name);
+    ASSERT_TRUE(t) << name;
+    t->gameObject()->GetComponent<tw::Button>()->Press();
+  };
+  // WATCH AD: the rewarded advertisement, then the continue.
+  Load(2, false, true);
+  RunFor(60);
+  Touch(false);
+  Lose();
+  Frames(46);
+  press(Screen()->uAd, "WatchButton");
+  EXPECT_EQ(d->ads.CallsNamed("ShowRewardedAd").size(), 1u);
+  d->ads.SendHidden(AdKind::Rewarded, UnitOf(AdKind::Rewarded));
+  Frames(3);
+  EXPECT_EQ(Gm().GameOver, 0);
+  // NO THANKS, once shown: the failed screen; RETRY: one reset.
+  RunFor(20);
+  AdsDisplay::instance->rewardCount = 0;
+  SetReady(false, true);  // the network has loaded the next one
+  Lose();
+  Frames(46 + 62);
+  UI_Objs* s = Screen();
+  ASSERT_TRUE(s && Shown(s->uAd));
+  press(s->uAd, "SkipButton");
+  EXPECT_TRUE(Shown(s->uFailed));
+  tw::LogCapture log;
+  press(s->uFailed, "RetryButton");
+  Frames(2);
+  EXPECT_TRUE(log.Has("LvlRes"));
+  EXPECT_EQ(Gm().GameOver, 0);
+  // NEXT on the complete screen.
+  RunFor(30);
+  Touch(false);
+  Gm().SetWin();
+  Frames(2);
+  const uint64_t first = Gm().InstanceId();
+  press(Screen()->uComplete, "NextButton");
+  Frames(2);
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_NE(Gm().InstanceId(), first);
 }
 
 TEST_F(ScreenFlow, CountdownEdges) {
