@@ -115,6 +115,7 @@ void GameManager::DeclareMethods(tw::MethodList& m) {
 
 void GameManager::Awake() {
   instance = this;
+  DigRun::SetCurrent(this);
   jumpBody = ChildAt(PlayerPivot, 0);
   char1Mesh = ChildNamed(Char1M, "Mesh");
   char2Mesh = ChildNamed(Char2M, "Mesh");
@@ -172,6 +173,7 @@ void GameManager::LoadProgress() {
 
 void GameManager::Start() {
   instance = this;
+  DigRun::SetCurrent(this);
   camRotations = ParseCameraRotations(CameraRotations);
   if (tw::Camera* cam = tw::Camera::Main()) baseFov = cam->fieldOfView;
   LvlReset();

@@ -37,6 +37,9 @@ int SaturatingAdd(int a, int64_t b) {
   return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT_MIN, INT_MAX));
 }
 
+/// Canvas units within which a new "+1" replaces one still shown.
+constexpr float kOneUpSpacing = 160;
+
 }  // namespace
 
 void GameManager::CoinCollect(GameObject* pickup) {
@@ -59,6 +62,17 @@ void GameManager::CoinCollect(GameObject* pickup) {
       const Vector3 v = cam->WorldToViewportPoint(obj->transform()->Position());
       const float w = rect->rect().width, h = rect->rect().height;
       tempObj->transform()->SetLocalPosition({v.x * w - w / 2, v.y * h - h / 2, 0});
+    }
+    if (GameObject* shown = tempObj.get()) {
+      const Vector3 at = shown->transform()->LocalPosition();
+      std::erase_if(oneUpsShown, [&](const tw::Handle<GameObject>& h) {
+        GameObject* old = h.get();
+        if (!old || old->IsDestroyed()) return true;
+        if (Vector3::Distance(old->transform()->LocalPosition(), at) >= kOneUpSpacing) return false;
+        tw::Destroy(old);
+        return true;
+      });
+      oneUpsShown.emplace_back(shown);
     }
   }
 
