@@ -217,6 +217,7 @@ struct PhysicsWorld::Impl {
       return true;
     }
     const auto& uv = mesh->UV();
+    const auto& uv2 = mesh->UV2();
     // Same triangles, moved vertices (a surface being dug): refit the tree instead of a rebuild.
     if (!convex && e.mesh && e.mesh->bvh && e.mesh->vertices.size() == verts.size() * 3 &&
         e.mesh->indices.size() == tris.size() &&
@@ -233,6 +234,8 @@ struct PhysicsWorld::Impl {
       }
       if (uv.size() == verts.size()) d.uv = uv;
       else d.uv.clear();
+      if (uv2.size() == verts.size()) d.uv2 = uv2;
+      else d.uv2.clear();
       d.bvh->refitTree(mn, mx);
       return false;
     }
@@ -244,6 +247,7 @@ struct PhysicsWorld::Impl {
       d->vertices.push_back(v.z);
     }
     if (uv.size() == verts.size()) d->uv = uv;
+    if (uv2.size() == verts.size()) d->uv2 = uv2;
     if (convex) {
       d->hull = std::make_unique<btConvexHullShape>(d->vertices.data(), static_cast<int>(verts.size()),
                                                     static_cast<int>(3 * sizeof(btScalar)));
@@ -576,11 +580,11 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
-  static Vector2 MeshUV(const MeshShapeData& m, int tri, float u, float v) {
-    if (m.uv.empty() || tri < 0 || static_cast<size_t>(tri) * 3 + 2 >= m.indices.size()) return {};
-    const Vector2& a = m.uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3])];
-    const Vector2& b = m.uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3 + 1])];
-    const Vector2& c = m.uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3 + 2])];
+  static Vector2 MeshUV(const std::vector<Vector2>& uv, const MeshShapeData& m, int tri, float u, float v) {
+    if (uv.empty() || tri < 0 || static_cast<size_t>(tri) * 3 + 2 >= m.indices.size()) return {};
+    const Vector2& a = uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3])];
+    const Vector2& b = uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3 + 1])];
+    const Vector2& c = uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3 + 2])];
     float w = 1.0f - u - v;
     return {a.x * w + b.x * u + c.x * v, a.y * w + b.y * u + c.y * v};
   }
@@ -635,7 +639,8 @@ struct PhysicsWorld::Impl {
     out.point = o + d * best;
     out.normal = n.Normalized();
     out.triangleIndex = bestTri;
-    out.textureCoord = MeshUV(m, bestTri, bu, bv);
+    out.textureCoord = MeshUV(m.uv, m, bestTri, bu, bv);
+    out.textureCoord2 = MeshUV(m.uv2, m, bestTri, bu, bv);
     return true;
   }
 
@@ -672,6 +677,7 @@ struct PhysicsWorld::Impl {
     out.normal = r.normal;
     out.triangleIndex = -1;
     out.textureCoord = {};
+    out.textureCoord2 = {};
     return true;
   }
 
@@ -777,7 +783,8 @@ struct PhysicsWorld::Impl {
     out.point = bestHit.contact;
     out.normal = bestHit.normal;
     out.triangleIndex = bestTri;
-    out.textureCoord = MeshUV(m, bestTri, u, v);
+    out.textureCoord = MeshUV(m.uv, m, bestTri, u, v);
+    out.textureCoord2 = MeshUV(m.uv2, m, bestTri, u, v);
     return Sweep::Hit;
   }
 
@@ -817,6 +824,7 @@ struct PhysicsWorld::Impl {
     out.normal = s.normal;
     out.triangleIndex = -1;
     out.textureCoord = {};
+    out.textureCoord2 = {};
     return Sweep::Hit;
   }
 

@@ -28,6 +28,7 @@ struct MeshShapeData {
   std::vector<btScalar> vertices;  // x, y, z per vertex, local space
   std::vector<int> indices;        // three per triangle
   std::vector<Vector2> uv;         // empty when the mesh has none
+  std::vector<Vector2> uv2;        // second set; empty when the mesh has none
   std::unique_ptr<btTriangleIndexVertexArray> array;
   std::unique_ptr<btBvhTriangleMeshShape> bvh;
   std::unique_ptr<btConvexHullShape> hull;
