@@ -68,8 +68,18 @@ class Trevalon_Object final : public tw::Component {
   void fGPUbased_CreateRepairTrack();
   /// Draws the blank canvas over the whole canvas.
   void fGPUbased_ClearCanvas();
-  /// Writes the canvas as a PNG file to `path`.
-  void fGPUbased_SaveCurrentCanvas(const std::string& path);
+  /// Writes the canvas as a PNG file to `path`: a name inside the data folder, or the export
+  /// path given on the command line. False (logged) when it was not written.
+  bool fGPUbased_SaveCurrentCanvas(const std::string& path);
+  /// Makes the record's canvas when it has none and asks for one (`tvl_GenerateCustomCanvas`):
+  /// a float render texture of the `tvl_CanvasQuality` size filled with `tvl_CustomCanvasTone`,
+  /// with blank and repair textures of that tone where missing, and sets it as the track
+  /// material's "_DispTex".
+  static void fGPUbased_CreateCanvas(TrackParams_GPUbased& record);
+  /// Side of a canvas of that quality, in pixels (128 to 8192).
+  static int fGPUbased_CanvasSize(CanvasQuality quality);
+  /// Once per frame: the canvas repair schedule of a GPU surface.
+  void Update() override;
 
   // --- callbacks ---
 

@@ -25,6 +25,7 @@ Options:
   --level N            start at level N instead of the saved level
   --layout FILE        play the level layout text in FILE instead of the shipped one
   --scene NAME         start with scene NAME: game (the runner, default)
+                       tracks (the deformable track surfaces and the drawing tool)
   --input FILE         scripted input, one event a line:
                          FRAME down [X Y]   press (mouse button / touch)
                          FRAME up [X Y]     release
