@@ -227,6 +227,8 @@ void BuildTracksScene() {
                                            tw::Material::Create("Standard", "roller"));
   roller->GetComponent<tw::MeshRenderer>()->sharedMaterial()->SetColor(Color::FromHex(0xE8553D));
   roller->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+  // Set up before it is switched on, so its creation sees the effect settings.
+  roller->SetActive(false);
   if (auto* c = roller->GetComponent<tw::Collider>()) c->SetEnabled(false);
   roller->AddComponent<TracksRoller>();
   auto* emitter = roller->AddComponent<Trevalon_Track>();
@@ -250,12 +252,12 @@ void BuildTracksScene() {
     fx.tvl_MotionSpeed = 1.6f;
     fx.tvl_MotionDrag = 0.9f;
     fx.tvl_ChangeTrackSize = true;
-    fx.tvl_StartTrackSize = 26;
-    fx.tvl_EndTrackSize = 6;
+    fx.tvl_StartTrackSize = 40;
+    fx.tvl_EndTrackSize = 10;
     fx.tvl_ChangeBrushOpacity = true;
-    fx.tvl_StartBrushOpacity = 0.35f;
+    fx.tvl_StartBrushOpacity = 0.2f;
     fx.tvl_EndBrushOpacity = 0;
-    fx.tvl_EffectLifetime = 0.5f;
+    fx.tvl_EffectLifetime = 0.4f;
     fx.tvl_useTrackReferences = false;
     fx.tvl_TrackGraphic = TrackGraphics::Dent(32);
     fx.tvl_TrackBrush = tw::Material::Create(Trevalon_SurfaceDrawing::kBrushShader, "spray brush");
@@ -270,6 +272,7 @@ void BuildTracksScene() {
     emitter->TrackLayer.push_back(std::move(press));
     emitter->tvl_TargetedToCPUBasedType = true;
   }
+  roller->SetActive(true);
 
   // The drawing tool on the camera, with its palette along the top and sliders at the bottom.
   GameObject* canvasObj = GameObject::Create("Canvas");
