@@ -31,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tracks/CanvasExportPath.h"
 #include "tracks/Trevalon_Object.h"
 #include "tracks/Trevalon_ProceduralPlane.h"
 #include "tracks/Trevalon_SurfaceDrawing.h"
@@ -73,10 +74,13 @@ class TracksKeys final : public tw::Component {
 
  public:
   tw::Handle<Trevalon_Object> canvasSurface;
+  /// The export path given on the command line, or "" for the data folder.
+  std::string exportFile;
 
   void Export() {
+    std::string file = exportFile.empty() ? kExportFile : exportFile;
     if (Trevalon_Object* s = canvasSurface.get())
-      if (s->fGPUbased_SaveCurrentCanvas(kExportFile)) tw::Log::Info("Tracks: the canvas was saved as " + std::string(kExportFile));
+      if (s->fGPUbased_SaveCurrentCanvas(file)) tw::Log::Info("Tracks: the canvas was saved as " + file);
   }
   void Clear() {
     if (Trevalon_Object* s = canvasSurface.get()) s->fGPUbased_ClearCanvas();
@@ -158,7 +162,8 @@ GameObject* MakePlane(const std::string& name, Vector3 pos, int resolution, cons
 
 }  // namespace
 
-void BuildTracksScene() {
+void BuildTracksScene(const std::string& exportFile) {
+  CanvasExportPath::AllowUserPath(exportFile);
   tw::RenderSettings::SetAmbientLight({0.45f, 0.45f, 0.5f, 1});
   GameObject* sun = GameObject::Create("Directional Light");
   sun->transform()->SetRotation(tw::Quaternion::Euler(50, -35, 0));
@@ -327,8 +332,11 @@ void BuildTracksScene() {
 
   auto* keys = GameObject::Create("TracksKeys")->AddComponent<TracksKeys>();
   keys->canvasSurface = canvasSurface;
+  keys->exportFile = exportFile;
   MakeButton(canvasObj, "ExportButton", {-160, 470}, "EXPORT", keys, "Export");
   MakeButton(canvasObj, "ClearButton", {-160, 580}, "CLEAR", keys, "Clear");
 }
 
-void RegisterTracksScene(tw::Engine& engine) { engine.RegisterScene("Tracks", [] { BuildTracksScene(); }); }
+void RegisterTracksScene(tw::Engine& engine, const std::string& exportFile) {
+  engine.RegisterScene("Tracks", [exportFile] { BuildTracksScene(exportFile); });
+}

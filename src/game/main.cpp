@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
       if (!scene.layoutText) tw::Log::Error("Playing the shipped levels instead of " + o.layoutFile);
     }
     RegisterGameScene(engine, scene);
-    RegisterTracksScene(engine);
+    RegisterTracksScene(engine, o.exportFile);
   };
   return tw::RunApp(argc, argv, game);
 }

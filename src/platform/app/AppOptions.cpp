@@ -26,6 +26,8 @@ Options:
   --layout FILE        play the level layout text in FILE instead of the shipped one
   --scene NAME         start with scene NAME: game (the runner, default)
                        tracks (the deformable track surfaces and the drawing tool)
+  --export FILE        where the tracks scene's EXPORT writes its canvas PNG
+                       (default: track_canvas.png in the data folder)
   --input FILE         scripted input, one event a line:
                          FRAME down [X Y]   press (mouse button / touch)
                          FRAME up [X Y]     release
@@ -101,6 +103,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         error = "--scene needs a scene name";
         return false;
       }
+    } else if (a == "--export") {
+      if (!value(o.exportFile)) return false;
     } else if (a == "--input") {
       if (!value(o.inputFile)) return false;
     } else if (a == "--screenshot") {
