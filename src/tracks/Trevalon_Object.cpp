@@ -100,8 +100,7 @@ void Trevalon_Object::PressTrack(tw::Vector3 point, float radius, tw::Vector3 di
     requestRadius = radius;
     requestDirection = direction;
     // Queued, none lost; the mesh takes the result once the worker has pressed it (LateUpdate).
-    std::lock_guard<std::mutex> lock(rec->lock);
-    worker->QueueLocked(press);
+    worker->Queue(press);
     return;
   }
 
