@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions scene;
     scene.level = o.level >= 1 ? o.level : -1;
+    scene.surfaceWorker = o.surfaceWorker;
     if (!o.layoutFile.empty()) {
       scene.layoutText = LevelFiles::Read(o.layoutFile);
       if (!scene.layoutText) tw::Log::Error("Playing the shipped levels instead of " + o.layoutFile);

@@ -100,21 +100,32 @@ void Trevalon_Object::PressTrack(tw::Vector3 point, float radius, tw::Vector3 di
     requestRadius = radius;
     requestDirection = direction;
     // Queued, none lost; the mesh takes the result once the worker has pressed it (LateUpdate).
-    std::lock_guard<std::mutex> lock(rec->lock);
-    worker->QueueLocked(press);
+    worker->Queue(press);
     return;
   }
 
-  std::vector<tw::Vector3> shown;
   {
     std::lock_guard<std::mutex> lock(rec->lock);
     if (!rec->pressBounds.Valid(rec->storedVertices.size()))
       rec->pressBounds.Rebuild(rec->storedVertices, rec->startingVertices);
     ApplyTrackPress(press, rec->originalVertices, rec->storedVertices, &rec->pressBounds);
-    if (!rec->tvl_CustomInteractionSpeed) shown = rec->storedVertices;
   }
-  if (!rec->tvl_CustomInteractionSpeed) ShowVertices(std::move(shown));
-  else if (auto* filter = rec->meshF.get(); filter && filter->sharedMesh()) filter->mesh()->RecalculateNormals();
+  // The mesh takes the stored vertices once after the frame's callbacks (LateUpdate), however
+  // many tracks the frame made, before it is drawn: the same picture as a rewrite per track.
+  if (!rec->tvl_CustomInteractionSpeed) meshBehind = true;
+}
+
+void Trevalon_Object::FlushTracks() {
+  if (!meshBehind) return;
+  meshBehind = false;
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (!rec) return;
+  std::vector<tw::Vector3> shown;
+  {
+    std::lock_guard<std::mutex> lock(rec->lock);
+    shown = rec->storedVertices;
+  }
+  ShowVertices(std::move(shown));
 }
 
 void Trevalon_Object::fCPUbased_ResetSurface() {
@@ -161,7 +172,6 @@ void Trevalon_Object::ShowVertices(std::vector<tw::Vector3> vertices) {
   }
   mesh->SetVertices(std::move(vertices));
   mesh->RecalculateNormals();
-  mesh->RecalculateBounds();
   colliderBehind = true;
 }
 
@@ -187,6 +197,7 @@ void Trevalon_Object::LateUpdate() {
   } else {
     SmoothingPass(tw::Time::DeltaTime());
     RepairPass(tw::Time::DeltaTime());
+    FlushTracks();
   }
   if (colliderBehind) FollowCollider();
 }
@@ -230,7 +241,6 @@ void Trevalon_Object::RepairPass(float) {
   if (!rec->tvl_RepairSurface || !repairPending) return;
   const float t = EaseStep(rec->tvl_RepairSpeed);
   size_t count = 0;
-  std::vector<tw::Vector3> shown;
   {
     std::lock_guard<std::mutex> lock(rec->lock);
     auto& stored = rec->storedVertices;
@@ -242,9 +252,9 @@ void Trevalon_Object::RepairPass(float) {
       stored[i] = stored[i] + (start[i] - stored[i]) * t;
     }
     if (count == stored.size()) repairPending = false;
-    if (!rec->tvl_CustomInteractionSpeed) shown = stored;
   }
-  if (!rec->tvl_CustomInteractionSpeed) ShowVertices(std::move(shown));
+  // Without eased tracks the mesh takes the repaired vertices (in this frame's one write).
+  if (!rec->tvl_CustomInteractionSpeed) meshBehind = true;
 }
 
 void Trevalon_Object::OnCollisionEnter(const tw::Collision& collision) { ContactTracks(collision); }
@@ -290,7 +300,6 @@ void Trevalon_Object::f_UpdateMeshCollider() {
   std::vector<tw::Vector3> vertices = copy->Vertices();
   for (auto& v : vertices) v += tvl_Collider_ColliderOffset;
   copy->SetVertices(std::move(vertices));
-  copy->RecalculateBounds();
   collider->SetCookingOptions(tvl_Collider_CookingOptions);
   collider->SetSharedMesh(copy);
   colliderMesh = copy;
@@ -307,12 +316,29 @@ void Trevalon_Object::FollowCollider() {
     f_UpdateMeshCollider();
     return;
   }
-  // Same triangles, moved vertices: the physics layer refits the existing tree.
-  std::vector<tw::Vector3> vertices = shown->Vertices();
-  for (auto& v : vertices) v += tvl_Collider_ColliderOffset;
+  // Same triangles, moved vertices: the physics layer refits the existing tree where they moved.
+  const auto& from = colliderMesh->Vertices();
+  const auto& to = shown->Vertices();
+  std::vector<tw::Vector3> vertices(to.size());
+  tw::Vector3 mn, mx;
+  bool moved = false;
+  for (size_t i = 0; i < to.size(); ++i) {
+    const tw::Vector3 v = to[i] + tvl_Collider_ColliderOffset;
+    vertices[i] = v;
+    const tw::Vector3 old = from[i];
+    if (v.x == old.x && v.y == old.y && v.z == old.z) continue;
+    if (!moved) {
+      mn = mx = v;
+      moved = true;
+    }
+    mn = tw::Vector3::Min(mn, tw::Vector3::Min(v, old));
+    mx = tw::Vector3::Max(mx, tw::Vector3::Max(v, old));
+  }
+  if (!moved) return;
   colliderMesh->SetVertices(std::move(vertices));
-  colliderMesh->RecalculateBounds();
-  collider->SetSharedMesh(colliderMesh);
+  tw::Bounds region;
+  region.SetMinMax(mn, mx);
+  collider->RefitMoved(region);
 }
 
 void Trevalon_Object::ReleaseRecords() {

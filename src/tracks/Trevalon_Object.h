@@ -44,7 +44,8 @@ class Trevalon_Object final : public tw::Component {
 
   /// Presses one track: every vertex within `size` (or `tvl_Radius`) of the world point, measured
   /// in the horizontal plane, moves from its base position along `direction` (local vertex
-  /// space). With the worker on, the request is queued and shows once the worker has applied it.
+  /// space). The mesh shows it after the frame's callbacks; with the worker on, the request is
+  /// queued and shows after the frame in which the worker has pressed it.
   void fCPUbased_CreateTrack(tw::Vector3 point, float size, tw::Vector3 direction);
   /// Sets every stored vertex back to its starting position (and drops worker requests not yet
   /// applied). The shown mesh follows with the next track or pass.
@@ -112,6 +113,8 @@ class Trevalon_Object final : public tw::Component {
   TrackPress MakePress(tw::Vector3 point, float radius, tw::Vector3 direction);
   /// Writes `vertices` into the mesh of `meshF` and recalculates its normals.
   void ShowVertices(std::vector<tw::Vector3> vertices);
+  /// Writes the stored vertices into the mesh when tracks were pressed since the last write.
+  void FlushTracks();
   void SmoothingPass(float frameTime);
   void RepairPass(float frameTime);
   /// Moves the collider's shape to the shown mesh (a refit when only positions changed).
@@ -134,6 +137,8 @@ class Trevalon_Object final : public tw::Component {
 
   /// Worker sweeps already shown on the mesh.
   uint64_t shownApplied = 0;
+  /// Tracks were pressed on the main thread since the mesh last took the stored vertices.
+  bool meshBehind = false;
   /// The mesh was written since the collider last followed it.
   bool colliderBehind = false;
   /// The vertex lists and the mesh disagree (logged once).

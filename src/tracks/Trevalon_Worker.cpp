@@ -15,6 +15,13 @@ Trevalon_Worker::~Trevalon_Worker() {
   Join();
 }
 
+void Trevalon_Worker::Queue(const TrackPress& press) {
+  waiting_.fetch_add(1);
+  std::lock_guard<std::mutex> lock(record_.lock);
+  waiting_.fetch_sub(1);
+  QueueLocked(press);
+}
+
 void Trevalon_Worker::QueueLocked(const TrackPress& press) {
   queue_.push_back(press);
   wake_.notify_one();
@@ -50,8 +57,11 @@ void Trevalon_Worker::Loop() {
       // The pause lets go of the lock and ends early on a stop.
       wake_.wait_for(lock, std::chrono::milliseconds(pause), [this] { return stop_.load(); });
     } else {
+      // No pause asked for: still let a waiting main thread take the lock first (a mutex does
+      // not hand itself over, so the worker could otherwise take it back at once, sweep after sweep).
       lock.unlock();
-      std::this_thread::yield();
+      do std::this_thread::yield();
+      while (waiting_.load() > 0 && !stop_);
       lock.lock();
     }
     if (stop_) break;

@@ -16,7 +16,7 @@ class TrackParams_CPUbased;
 class Trevalon_Worker {
  public:
   /// Requests pressed in one sweep, at most; the lock is let go between sweeps.
-  static constexpr size_t kSweepRequests = 32;
+  static constexpr size_t kSweepRequests = 16;
 
   /// Starts the thread on `record`, which must outlive it (the record joins it when destroyed).
   /// `owner` is the surface that started it: only that surface stops it or takes its results.
@@ -26,6 +26,8 @@ class Trevalon_Worker {
   Trevalon_Worker(const Trevalon_Worker&) = delete;
   Trevalon_Worker& operator=(const Trevalon_Worker&) = delete;
 
+  /// Takes the record's lock (waiting at most for one sweep), queues a request and wakes the worker.
+  void Queue(const TrackPress& press);
   /// Queues a request and wakes the worker. The caller holds the record's lock.
   void QueueLocked(const TrackPress& press);
   /// Drops the requests not yet applied (a reset comes after them). The caller holds the lock.
@@ -51,6 +53,8 @@ class Trevalon_Worker {
   std::condition_variable wake_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> ended_{false};
+  /// Main-thread calls waiting for the lock: the worker lets them in before its next sweep.
+  std::atomic<int> waiting_{0};
   uint64_t applied_ = 0;
   std::thread thread_;
 };

@@ -38,6 +38,7 @@ Options:
   --screenshot FILE    write the last frame as a PNG file
   --screenshot-frame N write the screenshot after frame N instead of the last
   --size WxH           window or offscreen size in pixels (default 540x960)
+  --surface-worker     the level's dig surface takes its tracks on a worker thread
 )";
 }
 
@@ -67,6 +68,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--surface-worker") {
+      o.surfaceWorker = true;
     } else if (a == "--no-render") {
       o.noRender = true;
     } else if (a == "--frames") {

@@ -23,6 +23,7 @@ struct AppOptions {
   int width = 540;
   int height = 960;
   bool noRender = false;       ///< headless without drawing (fast bots and benchmarks)
+  bool surfaceWorker = false;  ///< the level's dig surface takes its tracks on a worker thread
 };
 
 /// Reads the command line; false with a message on a bad option.
