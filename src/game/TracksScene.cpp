@@ -218,12 +218,10 @@ void BuildTracksScene(const std::string& exportFile) {
   lower->tag = kVertexTag;
   auto* filter = lower->GetComponent<tw::MeshFilter>();
   cpuParams->meshF = filter;
-  cpuParams->originalVertices = filter->sharedMesh()->Vertices();
-  cpuParams->storedVertices = cpuParams->originalVertices;
-  cpuParams->startingVertices = cpuParams->originalVertices;
   auto* vertexSurface = lower->AddComponent<Trevalon_Object>();
   vertexSurface->tvl_UseGPUbasedType = false;
   vertexSurface->tvl_trackParamsCPUbased = cpuParams;
+  vertexSurface->fCPUbased_FillVertexLists();
   vertexSurface->tvl_trackParamsGPUbased = std::make_shared<TrackParams_GPUbased>();
   vertexSurface->tvl_Collider_GenerateMeshCollider = false;
 

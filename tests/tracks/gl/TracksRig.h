@@ -77,10 +77,10 @@ class TracksTest : public GlTest {
     auto rec = std::make_shared<TrackParams_CPUbased>();
     auto* filter = go->GetComponent<MeshFilter>();
     rec->meshF = filter;
-    rec->originalVertices = rec->storedVertices = rec->startingVertices = filter->sharedMesh()->Vertices();
     auto* s = go->AddComponent<Trevalon_Object>();
     s->tvl_UseGPUbasedType = false;
     s->tvl_trackParamsCPUbased = rec;
+    s->fCPUbased_FillVertexLists();
     return s;
   }
 
