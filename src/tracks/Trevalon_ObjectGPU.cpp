@@ -1,6 +1,11 @@
 // The GPU path of a deformable surface: stamps into its displacement canvas, the timed repair,
 // clearing, export, and the making of a canvas from the record's set-up values.
+#include <algorithm>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "platform/app/Log.h"
 #include "platform/render/GL.h"
