@@ -4,11 +4,14 @@
 
 #include "core/GameManager.h"
 #include "game/GameScene.h"
+#include "platform/ScratchFolder.h"
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/Services.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
 #include "tracks/Trevalon_Object.h"
 #include "tracks/Trevalon_Worker.h"
@@ -28,6 +31,9 @@ int Pressed(Trevalon_Object* surface) {
 
 TEST(ShippedRoadTracks, TheRoadTakesTheCharactersTracksWithAndWithoutTheWorker) {
   for (bool worker : {false, true}) {
+    tw::test::ScratchFolder dir;
+    tw::PlayerPrefs::UseFolder(dir.Path());  // a folder of its own: tests run side by side
+    tw::Services::InstallTestDoubles();
     tw::Input::Reset();
     tw::Engine engine;
     tw::InputSystem input;
@@ -74,5 +80,8 @@ TEST(ShippedRoadTracks, TheRoadTakesTheCharactersTracksWithAndWithoutTheWorker) 
     }
     EXPECT_EQ(Pressed(next), 0) << "a fresh road";
     tw::Input::Reset();
+    tw::PlayerPrefs::Close();
+    tw::PlayerPrefs::UseFolder("");
+    tw::Services::Reset();
   }
 }
