@@ -24,6 +24,10 @@ float EaseStep(float rate) { return std::clamp(rate * tw::Time::DeltaTime(), 0.0
 }  // namespace
 
 void Trevalon_Object::Awake() {
+  // A copy of a surface starts with nothing of its template's collider copy or mesh hand-over.
+  colliderMesh.reset();
+  colliderBehind = meshBehind = false;
+  shownApplied = 0;
   auto* renderer = gameObject()->GetComponent<tw::MeshRenderer>();
   if (!renderer) {
     tw::Log::Error("Trevalon Object - there is no mesh renderer.");

@@ -69,12 +69,16 @@ TEST(MeshColliderRefit, ARefittedTreeAnswersLikeARebuiltOne) {
       const bool hitA = Physics::Raycast({px, 5, pz}, {0, -1, 0}, a, 20);
       const bool hitB = Physics::Raycast({px, 5, pz + 40}, {0, -1, 0}, b, 20);
       ASSERT_EQ(hitA, hitB) << k << "/" << q;
-      if (hitA) ASSERT_NEAR(a.point.y, b.point.y, 1e-4) << k << "/" << q;
+      if (hitA) {
+        ASSERT_NEAR(a.point.y, b.point.y, 1e-4) << k << "/" << q;
+      }
       // Sideways, below the original surface: only a tree refitted above the dents finds them.
       const bool sideA = Physics::Raycast({-1, py, pz}, {1, 0, 0}, a, 22);
       const bool sideB = Physics::Raycast({-1, py, pz + 40}, {1, 0, 0}, b, 22);
       ASSERT_EQ(sideA, sideB) << "sideways " << k << "/" << q;
-      if (sideA) ASSERT_NEAR(a.point.x, b.point.x, 1e-4) << "sideways " << k << "/" << q;
+      if (sideA) {
+        ASSERT_NEAR(a.point.x, b.point.x, 1e-4) << "sideways " << k << "/" << q;
+      }
     }
   }
   EXPECT_EQ(refit->SharedMesh(), refitMesh);
