@@ -113,6 +113,10 @@ void AdsConfigProvider::CancelRequests() {
 tw::Routine AdsConfigProvider::ConfigDownloadRoutine() {
   bool received = false;
   bool fallbackSent = false;
+  if (configUrl.empty()) {
+    tw::Log::Info("Ad config: no address is set; not downloading");
+    co_return;
+  }
   for (;;) {
     if (!IsAscii(configUrl)) {
       tw::Log::Error("Ad config: the address is not ASCII text; not downloading");

@@ -265,3 +265,17 @@ TEST_F(AdsConfigDownload, WithNoSubscriberASuccessParsesNothingAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AdsConfigDownload, AnEmptyAddressDownloadsNothingAndSaysSo) {
+  AdsConfigProvider& p = Make("");
+  tw::LogCapture log;
+  p.LoadConfig();
+  Run(31);
+  EXPECT_TRUE(got.empty());
+  EXPECT_TRUE(log.HasPart("Ad config: no address is set; not downloading"));
+  EXPECT_FALSE(log.HasPart("download failed"));
+}
+
+}  // namespace

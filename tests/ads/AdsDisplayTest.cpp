@@ -3,6 +3,7 @@
 #include "ads/AdsDisplay.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -31,7 +32,8 @@ class AdsDisplayTest : public tw::test::AdFixture {
  protected:
   AdsDisplayTest() {
     dir = std::filesystem::temp_directory_path() /
-          ("tw_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tw_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     tw::PlayerPrefs::UseFolder(dir.string());
     AdsDisplay::ResetConnectionState();

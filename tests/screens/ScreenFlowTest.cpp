@@ -2,6 +2,7 @@
 // network: won and lost attempts with and without advertisements, the continue offer and its
 // countdown, RETRY, NEXT and the touches, the tutorial hints and the analytics of each attempt.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "platform/services/TestProgressionAnalytics.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "screens/UI_Objs.h"
 
@@ -39,7 +41,8 @@ class ScreenFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("tw_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tw_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     tw::PlayerPrefs::UseFolder(dir.string());
     tw::ServiceSettings s = tw::ServiceSettings::Defaults();
@@ -309,6 +312,95 @@ TEST_F(ScreenFlow, TheContinueOfferAndItsEndings) {
       Lose();
       Frames(46);
       EXPECT_TRUE(Shown(Screen()->uFailed));
+    }
+  }
+}
+
+TEST_F(ScreenFlow, TheTemplateControlsReachTheirOperations) {
+  const auto press = [](const tw::Handle<tw::GameObject>& panel, const char* name) {
+    tw::Transform* t = panel->transform()->Find(name);
+    ASSERT_TRUE(t) << name;
+    t->gameObject()->GetComponent<tw::Button>()->Press();
+  };
+  // WATCH AD: the rewarded advertisement, then the continue.
+  Load(2, false, true);
+  RunFor(60);
+  Touch(false);
+  Lose();
+  Frames(46);
+  press(Screen()->uAd, "WatchButton");
+  EXPECT_EQ(d->ads.CallsNamed("ShowRewardedAd").size(), 1u);
+  d->ads.SendHidden(AdKind::Rewarded, UnitOf(AdKind::Rewarded));
+  Frames(3);
+  EXPECT_EQ(Gm().GameOver, 0);
+  // NO THANKS, once shown: the failed screen; RETRY: one reset.
+  RunFor(20);
+  AdsDisplay::instance->rewardCount = 0;
+  SetReady(false, true);  // the network has loaded the next one
+  Lose();
+  Frames(46 + 62);
+  UI_Objs* s = Screen();
+  ASSERT_TRUE(s && Shown(s->uAd));
+  press(s->uAd, "SkipButton");
+  EXPECT_TRUE(Shown(s->uFailed));
+  tw::LogCapture log;
+  press(s->uFailed, "RetryButton");
+  Frames(2);
+  EXPECT_TRUE(log.Has("LvlRes"));
+  EXPECT_EQ(Gm().GameOver, 0);
+  // NEXT on the complete screen.
+  RunFor(30);
+  Touch(false);
+  Gm().SetWin();
+  Frames(2);
+  const uint64_t first = Gm().InstanceId();
+  press(Screen()->uComplete, "NextButton");
+  Frames(2);
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_NE(Gm().InstanceId(), first);
+}
+
+TEST_F(ScreenFlow, CountdownEdges) {
+  // The template's countdown length, or the run no longer being over, decides when it gives up.
+  struct Case {
+    const char* name;
+    float length;
+    bool runOverEnds;  // GameOver set back below 1 while the offer shows
+    bool givesUp;
+  };
+  for (const Case c : {Case{"a length of 0 gives up at once", 0, false, true},
+                       Case{"a length of -1 never gives up", -1, false, false},
+                       Case{"the run no longer over gives up at the next step", 5, true, true}}) {
+    SCOPED_TRACE(c.name);
+    Load(2, false, true);
+    Gm().UI_gOver->GetComponentInChildren<AdTimer>(true)->AdShow_Timer = c.length;
+    RunFor(60);
+    Lose();
+    Frames(44);
+    UI_Objs* s = Screen();
+    ASSERT_FALSE(Shown(s->uAd));
+    if (c.runOverEnds) {
+      Frames(2);
+      ASSERT_TRUE(Shown(s->uAd));
+      Gm().GameOver = 0;
+    }
+    tw::Handle<UI_Objs> screen(s);
+    tw::LogCapture log;
+    Frames(3);
+    if (c.runOverEnds) {
+      // Given up, the failed screen sees the run is no longer over and restarts it at once.
+      EXPECT_FALSE(screen);
+      EXPECT_TRUE(log.Has("LvlRes"));
+      continue;
+    }
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(Shown(s->uFailed), c.givesUp);
+    EXPECT_EQ(Shown(s->uAd), !c.givesUp);
+    AdTimer* timer = s->uAd->transform()->Find("Timer")->gameObject()->GetComponent<AdTimer>();
+    EXPECT_FALSE(timer->SkipBtn->ActiveSelf());
+    if (!c.givesUp) {
+      Frames(200);
+      EXPECT_TRUE(Shown(s->uAd)) << "still offered";
     }
   }
 }

@@ -16,7 +16,8 @@ namespace tw {
 ///   TW_ADS_LOAD_DELAY, TW_ADS_INTERSTITIAL_SECONDS, TW_ADS_REWARDED_SECONDS,
 ///   TW_ADS_FAIL_LOADS, TW_ADS_FAIL_DISPLAYS (1/0, true/false);
 ///   "adConfigUrl" TW_AD_CONFIG_URL (the remote advertisement configuration),
-///   "connectionProbeUrl" TW_CONNECTION_PROBE_URL (the page the connectivity probe fetches).
+///   "connectionProbeUrl" TW_CONNECTION_PROBE_URL (the page the connectivity probe fetches);
+///   either address set empty (also in the environment) switches its request off.
 /// Keys and ids are never written to the log; `kHiddenLabel` stands in for them.
 struct ServiceSettings {
   std::string adSdkKey;
