@@ -249,7 +249,8 @@ void BuildDebugDisplays(GameManager& gm) {
   if (!canvas) return;
   GameObject* fps = GameObject::Create("FPSDisplay");
   fps->AddComponent<FPSDisplay>();
-  GameObject* info = UIObj("SystemInfo", canvas, {0.5f, 0}, {1000, 60}, {0, 40});
+  // Above the banner advertisement's bar.
+  GameObject* info = UIObj("SystemInfo", canvas, {0.5f, 0}, {1000, 60}, {0, 170});
   UIText(info, "", 26, {0, 0, 0.5f, 1}, false);
   info->AddComponent<ShowSystemInfo>();
 }
