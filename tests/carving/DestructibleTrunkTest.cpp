@@ -64,9 +64,10 @@ TEST_F(DestructibleTrunkTest, FreshTrunkHoldsOneSquarePerBlockWithClosedWallsAnd
     EXPECT_FLOAT_EQ(fm.UV()[i].y, fm.Vertices()[i].y / 10);
   }
   tw::GameObject* face = trunk->transform()->Find("FaceVisual")->gameObject();
-  auto mask = trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>()->GetRenderTexture();
+  auto mask = trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>()->renderTexture;
+  ASSERT_NE(mask, nullptr);
   EXPECT_EQ(face->GetComponent<tw::MeshRenderer>()->material()->GetTexture("_MaskTex"), mask);
-  EXPECT_EQ(mask->Width(), 1024);
+  EXPECT_EQ(mask->Width(), 10 * DestructibleTrunkFaceRenderer::kTexelsPerUnit);
   EXPECT_EQ(mask->DepthBits(), 0);
   // The trunk lies in the horizontal plane: local +y toward world +z, walls downward.
   EXPECT_NEAR(trunk->transform()->TransformPoint({0, 1, 0}).z, 21, 1e-5);
@@ -88,6 +89,8 @@ TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouch
   EXPECT_EQ(cut.polygons.size(), 2u) << "an outer boundary and a hole";
   EXPECT_NEAR(NetArea(cut.polygons), 1 - 3.14159 * 0.0625, 0.01);
   EXPECT_EQ(cut.vertices.size(), 2 * (4 + cut.polygons[1].size()));
+  EXPECT_TRUE(trunk->WallsStale());
+  engine.Frame(1.0 / 30);  // the walls are rebuilt once in the frame
   EXPECT_NE(trunk->EdgeMesh()->Version(), edgeVersion);
   for (size_t i = 0; i < before.size(); ++i)
     if (i != 3 + 4 * 10) {
@@ -100,6 +103,7 @@ TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouch
   brush->Dig_Move(spot);
   for (int x = 2; x <= 4; ++x)
     for (int y = 3; y <= 5; ++y) EXPECT_TRUE(IsExactly(trunk->Blocks()[size_t(x + y * 10)].polygons, trunk->BlockSquare(x, y))) << x << "," << y;
+  engine.Frame(1.0 / 30);
   EXPECT_EQ(trunk->EdgeMesh()->VertexCount(), 800);
 }
 
@@ -123,15 +127,15 @@ TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
     const char* name;
     float maxX;
     bool forced;
-    bool rebuilt;
     size_t blocksAsked;
   };
   // ox = 10, blockSize 1: more than a block left of the face misses it; less than a block left
-  // still gives column 0 (trunc toward zero), which is left to the overlap test.
+  // still gives column 0 (trunc toward zero), which is left to the overlap test. None changes a
+  // block, so none rebuilds the walls.
   const Case cases[] = {
-      {"far left", 8.5f, false, false, 0},
-      {"far left, forced", 8.5f, true, true, 0},
-      {"just left", 9.5f, false, true, 1},
+      {"far left", 8.5f, false, 0},
+      {"far left, forced", 8.5f, true, 0},
+      {"just left", 9.5f, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +146,8 @@ TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
       ClipTargetRegistry::Instance().ApplyClipForce(brush, ClipMode::Sub);
     else
       ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
-    EXPECT_EQ(trunk->EdgeMesh()->Version() != v, c.rebuilt);
+    engine.Frame(1.0 / 30);
+    EXPECT_EQ(trunk->EdgeMesh()->Version(), v);
     EXPECT_EQ(brush.asked.size(), c.blocksAsked);
     for (size_t i = 0; i < squares.size(); ++i) EXPECT_EQ(trunk->Blocks()[i].polygons, squares[i].polygons);
   }
@@ -162,4 +167,61 @@ TEST_F(DestructibleTrunkTest, ADestroyedTrunkIsNeverClippedAndBadSettingsAreRefu
   MakeTrunk({0, 0, 0}, 0, 1);
   EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 0u);
   EXPECT_TRUE(log.HasPart("blockSize must be above 0"));
+}
+
+TEST_F(DestructibleTrunkTest, WallsAreRebuiltOnceAFrameAndOnlyOnTrunksWhoseBlocksChanged) {
+  DestructibleTrunk* hit = MakeTrunk({10, 0, 20});
+  DestructibleTrunk* missed = MakeTrunk({40, 0, 20});
+  engine.Frame(1.0 / 30);
+  const uint64_t hitVersion = hit->EdgeMesh()->Version(), missedVersion = missed->EdgeMesh()->Version();
+  // Ten forced holes in one frame, as at level start: they reach both trunks, change blocks of
+  // the first only.
+  for (int i = 0; i < 10; ++i) {
+    const float x = 10.5f + static_cast<float>(i % 5) * 2, z = 21.5f + static_cast<float>(i / 5) * 3;
+    OutlineBrush hole({{x - 0.2f, z - 0.2f}, {x - 0.2f, z + 0.2f}, {x + 0.2f, z + 0.2f}, {x + 0.2f, z - 0.2f}},
+                      {{x - 0.2f, z - 0.2f}, {x + 0.2f, z + 0.2f}});
+    ClipTargetRegistry::Instance().ApplyClipForce(hole, ClipMode::Sub);
+  }
+  EXPECT_EQ(hit->EdgeMesh()->Version(), hitVersion) << "no rebuild inside the digs";
+  EXPECT_TRUE(hit->WallsStale());
+  EXPECT_FALSE(missed->WallsStale());
+  engine.Frame(1.0 / 30);
+  EXPECT_FALSE(hit->WallsStale());
+  EXPECT_EQ(missed->EdgeMesh()->Version(), missedVersion);
+  // The rebuilt walls hold every block's walls: 100 blocks, 10 of them with a hole of 4 points.
+  size_t points = 0;
+  for (const TrunkBlock& b : hit->Blocks())
+    for (const IntPolygon& p : b.polygons) points += p.size();
+  EXPECT_EQ(points, 100u * 4 + 10u * 4);
+  EXPECT_EQ(hit->EdgeMesh()->VertexCount(), static_cast<int>(2 * points));
+  const uint64_t rebuilt = hit->EdgeMesh()->Version();
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(hit->EdgeMesh()->Version(), rebuilt) << "a frame without digs rebuilds nothing";
+}
+
+TEST_F(DestructibleTrunkTest, SwitchedOffAndOnItKeepsItsCutsVisualsAndOneRegistration) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  OutlineBrush brush({{13.2f, 24.2f}, {13.2f, 24.8f}, {13.8f, 24.8f}, {13.8f, 24.2f}}, {{13.2f, 24.2f}, {13.8f, 24.8f}});
+  ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
+  const auto cut = trunk->Blocks()[3 + 4 * 10].polygons;
+  ASSERT_EQ(cut.size(), 2u);
+  const tw::MeshPtr edge = trunk->EdgeMesh();
+
+  for (int round = 0; round < 2; ++round) {
+    trunk->gameObject()->SetActive(false);
+    trunk->gameObject()->SetActive(true);
+  }
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 1u);
+  EXPECT_EQ(trunk->transform()->ChildCount(), 2) << "one face and one wall visual";
+  EXPECT_EQ(trunk->EdgeMesh(), edge);
+  EXPECT_EQ(trunk->Blocks()[3 + 4 * 10].polygons, cut);
+
+  // Once the level's registry was emptied, switching it on puts it back, once.
+  ClipTargetRegistry::Instance().ClearTargets();
+  trunk->gameObject()->SetActive(false);
+  trunk->gameObject()->SetActive(true);
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 1u);
+  brush.asked.clear();
+  ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
+  EXPECT_EQ(brush.asked.size(), 1u) << "one block asked, by one registration";
 }

@@ -42,6 +42,20 @@ TEST_F(CanvasFixture, ScalesFromTheReferenceResolution) {
     EXPECT_NEAR(r.width, c.w / c.scale, 1e-2f);
     EXPECT_NEAR(r.height, c.h / c.scale, 1e-2f);
   }
+  // Expand keeps the whole reference rectangle on screens of any shape.
+  canvas->screenMatchMode = CanvasScreenMatch::Expand;
+  const struct {
+    int w, h;
+    float scale;
+  } expand[] = {{540, 960, 0.5f}, {960, 540, 0.28125f}, {1080, 2400, 1}, {1600, 1920, 1}, {800, 400, 400 / 1920.0f}};
+  for (const auto& c : expand) {
+    Screen::SetSize(c.w, c.h);
+    EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
+    Rect r = canvas->rectTransform()->rect();
+    EXPECT_GE(r.width, 1080 - 1e-2f);
+    EXPECT_GE(r.height, 1920 - 1e-2f);
+  }
+  canvas->screenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
   Screen::SetSize(1080, 1920);
   canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas->scaleFactor = 2;
@@ -136,6 +150,40 @@ TEST_F(CanvasFixture, LayoutGroupsPlaceTheirChildren) {
   EXPECT_EQ(corner(cells[2]), Vector2(-165 + 220, 200));
   EXPECT_EQ(corner(cells[3]), Vector2(-165, 200 - 100)) << "three columns fit, the fourth cell starts row two";
   EXPECT_EQ(cells[4]->rect().size(), Vector2(100, 80));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// The engine keeps its enabled canvases in a list: the root canvases come from it in drawing
+// order (sorting order, then creation) through every way a canvas is switched on and off.
+TEST_F(CanvasFixture, RootCanvasesFollowEnablingNestingAndSortingOrder) {
+  auto make = [](const char* name, int order, Transform* parent = nullptr) {
+    auto* c = GameObject::Create(name, parent)->AddComponent<Canvas>();
+    c->sortingOrder = order;
+    return c;
+  };
+  Canvas* top = make("top", 5);
+  Canvas* low = make("low", -1);
+  Canvas* inner = make("inner", -9, top->transform());  // part of `top`, never a root
+  Canvas* late = make("late", 0);
+  using List = std::vector<Canvas*>;
+  EXPECT_EQ(Canvas::RootCanvases(), (List{low, canvas, late, top}));
+  late->SetEnabled(false);
+  top->gameObject()->SetActive(false);
+  EXPECT_EQ(Canvas::RootCanvases(), (List{low, canvas}));
+  late->SetEnabled(true);  // back in creation order among equal orders
+  top->gameObject()->SetActive(true);
+  top->SetEnabled(false);  // its child canvas is a root while it is off
+  EXPECT_EQ(Canvas::RootCanvases(), (List{inner, low, canvas, late}));
+  top->SetEnabled(true);
+  Destroy(low->gameObject());
+  EXPECT_EQ(Canvas::RootCanvases(), (List{low, canvas, late, top})) << "there until the end of the frame";
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(Canvas::RootCanvases(), (List{canvas, late, top}));
 }
 
 }  // namespace
