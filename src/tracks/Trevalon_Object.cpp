@@ -225,8 +225,7 @@ void Trevalon_Object::SmoothingPass(float) {
         base[i] = base[i] + (stored[i] - base[i]) * t;
       }
       if (count == base.size()) smoothingPending = false;
-      next = base;
-      rec->pressBounds.Invalidate();
+      next = base;  // the run boxes cover stored and starting positions only: still valid
     } else {
       next = filter->sharedMesh()->Vertices();
       const size_t n = std::min(next.size(), stored.size());

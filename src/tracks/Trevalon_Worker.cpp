@@ -47,6 +47,8 @@ void Trevalon_Worker::Loop() {
     // One sweep presses the oldest requests in the order they came, under the lock, so a reset
     // or a refill of the lists never falls in the middle of a press.
     const size_t take = std::min(queue_.size(), kSweepRequests);
+    if (!record_.pressBounds.Valid(record_.storedVertices.size()))
+      record_.pressBounds.Rebuild(record_.storedVertices, record_.startingVertices);
     for (size_t k = 0; k < take && !stop_; ++k) {
       ApplyTrackPress(queue_.front(), record_.originalVertices, record_.storedVertices, &record_.pressBounds);
       queue_.pop_front();
