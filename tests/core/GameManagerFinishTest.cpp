@@ -37,7 +37,8 @@ struct FinishRig : MotionRig {
 
   FinishRig() {
     dir = std::filesystem::temp_directory_path() /
-          ("tw_finish_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tw_finish_" + std::to_string(::getpid()) + "_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     tw::PlayerPrefs::UseFolder(dir.string());
     GameManager& g = *gm;

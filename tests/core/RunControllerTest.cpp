@@ -1,3 +1,4 @@
+#include <unistd.h>
 // The run controller: creation with saved progress, the level reset and its events, the end of
 // an attempt, the continue, the restart and the next level, and the level build's road surface.
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ struct RunKit : Kit {
 class RunControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tw_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+    dir = std::filesystem::temp_directory_path() / ("tw_run_" + std::to_string(::getpid()) + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     tw::PlayerPrefs::UseFolder(dir.string());

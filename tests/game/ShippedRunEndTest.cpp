@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 #include "core/GameManager.h"
@@ -28,7 +29,8 @@ class ShippedRunEnd : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("tw_run_end_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tw_run_end_" + std::to_string(::getpid()) + "_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     tw::PlayerPrefs::UseFolder(dir.string());
     tw::Services::InstallTestDoubles();
