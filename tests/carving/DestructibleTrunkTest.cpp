@@ -198,3 +198,30 @@ TEST_F(DestructibleTrunkTest, WallsAreRebuiltOnceAFrameAndOnlyOnTrunksWhoseBlock
   engine.Frame(1.0 / 30);
   EXPECT_EQ(hit->EdgeMesh()->Version(), rebuilt) << "a frame without digs rebuilds nothing";
 }
+
+TEST_F(DestructibleTrunkTest, SwitchedOffAndOnItKeepsItsCutsVisualsAndOneRegistration) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  OutlineBrush brush({{13.2f, 24.2f}, {13.2f, 24.8f}, {13.8f, 24.8f}, {13.8f, 24.2f}}, {{13.2f, 24.2f}, {13.8f, 24.8f}});
+  ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
+  const auto cut = trunk->Blocks()[3 + 4 * 10].polygons;
+  ASSERT_EQ(cut.size(), 2u);
+  const tw::MeshPtr edge = trunk->EdgeMesh();
+
+  for (int round = 0; round < 2; ++round) {
+    trunk->gameObject()->SetActive(false);
+    trunk->gameObject()->SetActive(true);
+  }
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 1u);
+  EXPECT_EQ(trunk->transform()->ChildCount(), 2) << "one face and one wall visual";
+  EXPECT_EQ(trunk->EdgeMesh(), edge);
+  EXPECT_EQ(trunk->Blocks()[3 + 4 * 10].polygons, cut);
+
+  // Once the level's registry was emptied, switching it on puts it back, once.
+  ClipTargetRegistry::Instance().ClearTargets();
+  trunk->gameObject()->SetActive(false);
+  trunk->gameObject()->SetActive(true);
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 1u);
+  brush.asked.clear();
+  ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
+  EXPECT_EQ(brush.asked.size(), 1u) << "one block asked, by one registration";
+}

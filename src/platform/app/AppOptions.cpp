@@ -19,6 +19,7 @@ Options:
                        (repeatable for a seed and an input script); frames are
                        drawn offscreen so that screenshots work
   --no-render          with --headless: do not draw at all (fastest)
+  --debug              show the frame time and the graphics and system labels
   --frames N           stop after N frames
   --seconds S          stop after S seconds (virtual seconds when headless)
   --seed N             seed of the random numbers
@@ -27,6 +28,9 @@ Options:
   --level N            start at level N instead of the saved level
   --layout FILE        play the level layout text in FILE instead of the shipped one
   --scene NAME         start with scene NAME: game (the runner, default)
+                       tracks (the deformable track surfaces and the drawing tool)
+  --export FILE        where the tracks scene's EXPORT writes its canvas PNG
+                       (default: track_canvas.png in the data folder)
   --input FILE         scripted input, one event a line:
                          FRAME down [X Y]   press (mouse button / touch)
                          FRAME up [X Y]     release
@@ -37,6 +41,7 @@ Options:
   --screenshot FILE    write the last frame as a PNG file
   --screenshot-frame N write the screenshot after frame N instead of the last
   --size WxH           window or offscreen size in pixels (default 540x960)
+  --surface-worker     the level's dig surface takes its tracks on a worker thread
 )";
 }
 
@@ -66,8 +71,12 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--surface-worker") {
+      o.surfaceWorker = true;
     } else if (a == "--no-render") {
       o.noRender = true;
+    } else if (a == "--debug") {
+      o.debugDisplays = true;
     } else if (a == "--frames") {
       if (!integer(o.frames, 0)) return false;
     } else if (a == "--seconds") {
@@ -107,6 +116,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         error = "--scene needs a scene name";
         return false;
       }
+    } else if (a == "--export") {
+      if (!value(o.exportFile)) return false;
     } else if (a == "--input") {
       if (!value(o.inputFile)) return false;
     } else if (a == "--screenshot") {
