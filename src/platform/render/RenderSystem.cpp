@@ -67,6 +67,10 @@ struct RenderSystem::Impl {
 RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {
   g_current = this;
   g_cache = &impl_->cache;
+  // Made with the context, before the scene loads: every shader of the game compiles now rather
+  // than at its first draw, which would make the first frame many times longer than the rest.
+  if (gl::Context().alive)
+    for (const ShaderPtr& shader : Shader::All()) impl_->cache.Prepare(shader);
 }
 
 RenderSystem::~RenderSystem() {

@@ -255,6 +255,38 @@ GLuint GpuCache::Texture(const tw::Texture* t) {
   return g.tex;
 }
 
+void GpuCache::Prepare(const std::shared_ptr<Shader>& shader) {
+  if (!shader) return;
+  // One tiny draw per pass into a corner texel of the screen, which the first frame clears: a
+  // driver may finish a program only when it first draws with it (a software one compiles its
+  // code for the pass's render state then).
+  static const std::shared_ptr<tw::Mesh> warm = [] {
+    auto m = std::make_shared<tw::Mesh>("shader warm-up");
+    m->SetVertices({{-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}});
+    m->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    m->SetUV({{0, 0}, {2, 0}, {0, 2}});
+    m->SetColors({Color::white(), Color::white(), Color::white()});
+    m->SetTriangles({0, 1, 2});
+    return m;
+  }();
+  const MaterialPtr material = Material::Create(shader, "shader warm-up");
+  GpuMesh* gm = Mesh(warm);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 1, 1);
+  ResetState();
+  FrameUniforms fu;
+  ++frame;
+  for (int pass = 0; pass < shader->PassCount(); ++pass)
+    if (gm && BeginPass(*shader, pass, *material, fu, Matrix4x4::identity())) DrawSubmesh(*gm, 0);
+  glBindVertexArray(0);
+  ResetState();
+}
+
+bool GpuCache::HasProgram(const Shader& shader, int pass) const {
+  auto it = programs_.find(shader.InstanceId() * 64 + static_cast<uint64_t>(pass));
+  return it != programs_.end() && it->second.ok;
+}
+
 GpuProgram* GpuCache::Program(const Shader& shader, int pass) {
   if (pass < 0 || pass >= shader.PassCount()) return nullptr;
   uint64_t key = shader.InstanceId() * 64 + static_cast<uint64_t>(pass);
