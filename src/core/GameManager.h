@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "carving/DigRun.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Vector2.h"
@@ -36,12 +37,18 @@ class Trevalon_Object;
 ///
 /// The fields of every part of the run are declared here, grouped by concern; the scene
 /// set-up (src/game) sets the scene objects, templates, materials and tunables.
-class GameManager final : public tw::Component {
+class GameManager final : public tw::Component, public DigRun {
   TW_COMPONENT(GameManager)
 
  public:
   GameManager() = default;
   GameManager(const GameManager&) = default;
+
+  // ---- What the digs read of the run (DigRun) ------------------------------------------
+  bool DigPlaying() const override { return GameOver <= 0; }
+  tw::GameObject* DigCharacter(int which) const override { return which == 1 ? Char1M.get() : which == 2 ? Char2M.get() : nullptr; }
+  float SpringHoleDiameter() const override { return EnvirDiameter; }
+  tw::Vector2 SpringHoleOffset() const override { return EnvirOffset; }
 
   // ---- Statics (survive a scene reload) ------------------------------------------------
   /// The live controller.
@@ -333,8 +340,14 @@ class GameManager final : public tw::Component {
   std::string coinA_Pick = "Coin_collect";
   float coin_AnimCrossFade = 0.1f;
   tw::Handle<tw::GameObject> OneUp;
+  /// The "+1" popups still shown; a new one close to one of them takes its place, so that a
+  /// row of pickups shows one readable "+1" instead of a pile.
+  std::vector<tw::Handle<tw::GameObject>> oneUpsShown;
   float HappyEnd_Delay = 2;
   float Confetti_Delay = 1;
+  /// Seconds the reward probe looks for the reward field before the level finishes without
+  /// a bonus.
+  float RewardProbe_Limit = 5;
   tw::Handle<tw::GameObject> pConfettiCam;
 
   // ---- Colours, camera routines and power bar ------------------------------------------
@@ -367,8 +380,14 @@ class GameManager final : public tw::Component {
   // ---- Run controller ------------------------------------------------------------------
   /// Starts a new attempt of the current level.
   void LvlReset();
-  /// Continues a failed attempt near the point of failure.
+  /// Continues a failed attempt near the point of failure, on ground the pair can stand on.
   void LvlContinue();
+  /// Where a continue puts the player: 5 behind `lastGroundPos`, or the nearest place to it
+  /// (behind first, then ahead) where both characters and the middle have ground under them
+  /// and no obstacle right in front. Falls back to the plain point when none is found.
+  tw::Vector3 ContinuePoint() const;
+  /// True when the pair, with the player at `pivot`, stands on ground clear of obstacles.
+  bool SafeToStand(const tw::Vector3& pivot) const;
   /// Reloads the active scene.
   void LevelRestart();
   /// One fixed physics step of the run.

@@ -81,10 +81,15 @@ void BuildPlayer(GameManager& gm) {
   gm.Char1M = Character(body, "Char1M", a.char1Shell, a.char1Trail, a.char1Body);
   gm.Char2M = Character(body, "Char2M", a.char2Shell, a.char2Trail, a.char2Body);
   // What the pair rests on once a fatal hit throws it forward (until then the body is
-  // kinematic and only follows the run). No ray of the run may see it: the probes, the fall
-  // check and the road probe look through it.
-  body->AddComponent<tw::BoxCollider>(Vector3(16, 1.44f, 1.44f));
+  // kinematic and only follows the run): one shell-sized box under each character, so that a
+  // pair over a pit falls into it instead of resting on both of its sides. No ray of the run
+  // may see them: the probes, the fall check and the road probe look through them.
   body->layer = tw::LayerMask::kIgnoreRaycastLayer;
+  for (GameObject* ch : {gm.Char1M.get(), gm.Char2M.get()}) {
+    GameObject* rest = Obj("BodyCollider", ch);
+    rest->AddComponent<tw::BoxCollider>(Vector3(1.44f, 1.44f, 1.44f));
+    rest->layer = tw::LayerMask::kIgnoreRaycastLayer;
+  }
   gm.Char1Mat = a.char1Trail;
   gm.Char2Mat = a.char2Trail;
   gm.Char1bMat = a.char1Shell;

@@ -26,6 +26,8 @@ const TextEntry kTexts[] = {
     {"bannerAdUnit", "TW_BANNER_AD_UNIT", &ServiceSettings::bannerAdUnit},
     {"interstitialAdUnit", "TW_INTERSTITIAL_AD_UNIT", &ServiceSettings::interstitialAdUnit},
     {"rewardedAdUnit", "TW_REWARDED_AD_UNIT", &ServiceSettings::rewardedAdUnit},
+    {"adConfigUrl", "TW_AD_CONFIG_URL", &ServiceSettings::adConfigUrl},
+    {"connectionProbeUrl", "TW_CONNECTION_PROBE_URL", &ServiceSettings::connectionProbeUrl},
 };
 
 struct SecondsEntry {
@@ -176,6 +178,8 @@ ServiceSettings ServiceSettings::Defaults() {
   s.bannerAdUnit = "0000000000000001";
   s.interstitialAdUnit = "0000000000000002";
   s.rewardedAdUnit = "0000000000000003";
+  s.adConfigUrl = "https://config.trailweave.example/ads/config.txt";
+  s.connectionProbeUrl = "https://connectivitycheck.gstatic.com/generate_204";
   return s;
 }
 
