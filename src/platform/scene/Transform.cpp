@@ -15,11 +15,19 @@ Transform::Transform(const Transform& o)
     : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
 void Transform::MarkDirty() {
-  ++s_changeCount;
+  changeStamp_ = ++s_changeCount;
   if (dirty_) return;  // a dirty node's whole subtree is already dirty
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
+
+bool Transform::HasChanged() const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->changeStamp_ > clearedStamp_) return true;
+  return false;
+}
+
+void Transform::SetHasChanged(bool changed) { clearedStamp_ = changed ? 0 : s_changeCount; }
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
