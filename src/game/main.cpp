@@ -3,6 +3,7 @@
 
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
+#include "game/PaintScene.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
@@ -11,7 +12,7 @@
 int main(int argc, char** argv) {
   tw::GameDefinition game;
   game.firstScene = "Game";
-  game.namedScenes = {{"game", "Game"}};
+  game.namedScenes = {{"game", "Game"}, {"paint", "Paint"}};
   game.setup = [](tw::Engine& engine, const tw::AppOptions& o) {
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions scene;
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
       if (!scene.layoutText) tw::Log::Error("Playing the shipped levels instead of " + o.layoutFile);
     }
     RegisterGameScene(engine, scene);
+    RegisterPaintScene(engine);
   };
   return tw::RunApp(argc, argv, game);
 }

@@ -25,10 +25,13 @@ Options:
   --level N            start at level N instead of the saved level
   --layout FILE        play the level layout text in FILE instead of the shipped one
   --scene NAME         start with scene NAME: game (the runner, default)
+                       paint (splat painting: painters, the paint controller)
   --input FILE         scripted input, one event a line:
                          FRAME down [X Y]   press (mouse button / touch)
                          FRAME up [X Y]     release
                          FRAME move X Y     move the pointer
+                         FRAME right down|up [X Y], FRAME middle down|up [X Y]
+                                            the other mouse buttons
                          FRAME key NAME down|up
                        frames count from 1; X Y are pixels from the bottom left
                        (the screen centre when left out)
