@@ -351,3 +351,17 @@ TEST(MeshColliderQueries, RebuiltOnlyWhenGivenTheMeshAgain) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(LayerMaskOfLayer, AnUnknownLayerSelectsNothing) {
+  EXPECT_EQ(LayerMask::MaskOfLayer(-1), 0) << "-1 as a mask would be every layer";
+  EXPECT_EQ(LayerMask::MaskOfLayer(LayerMask::NameToLayer("no such layer")), 0);
+  EXPECT_EQ(LayerMask::MaskOfLayer(32), 0);
+  EXPECT_EQ(LayerMask::MaskOfLayer(0), 1);
+  EXPECT_EQ(LayerMask::MaskOfLayer(5), 32);
+}
+
+}  // namespace
+}  // namespace tw
