@@ -461,8 +461,10 @@ bool GpuCache::BeginPass(const Shader& shader, int pass, const Material& materia
             : kind == "bump" ? Texture2D::normalTexture().get()
                              : Texture2D::whiteTexture().get();
     }
-    GLuint name = Texture(tex);
+    // Uploading or setting a texture's sampling binds it on the active unit: work on the
+    // pass's own unit, so that an earlier sampler's texture is not replaced.
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+    GLuint name = Texture(tex);
     glBindTexture(GL_TEXTURE_2D, name);
   }
   return true;
