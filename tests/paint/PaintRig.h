@@ -6,6 +6,7 @@
 
 #include "paint/PaintTarget.h"
 #include "platform/math/Ray.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -63,6 +64,13 @@ inline Texture2DPtr ReadBack(RenderTexture& rt) {
 
 /// The current splat map of a target.
 inline RenderTexture& Current(PaintTarget& t) { return t.pingPong ? *t.splatTexAlt : *t.splatTex; }
+
+/// A plain box collider (no paint target) standing at `at`.
+inline Collider* MakeCollider(const char* name, Vector3 at) {
+  GameObject* go = GameObject::Create(name);
+  go->transform()->SetPosition(at);
+  return go->AddComponent<BoxCollider>(Vector3{2, 0.2f, 2});
+}
 
 inline Ray Down(float x, float z) { return Ray({x, 5, z}, {0, -1, 0}); }
 

@@ -159,3 +159,47 @@ TEST_F(GlTest, AnEngineTextureShowsInAPanel) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+TEST_F(GlTest, TexturesFirstUsedInOnePassKeepTheirOwnUnits) {
+  OpenWindow(32, 32);
+  // Three fresh textures, each uploaded (and given its sampling) during the draw that first
+  // uses it: every sampler must still see its own texture.
+  auto shader = Shader::FromSource(R"(#shader "Test/ThreeSamplers"
+#pass
+#cull off
+#ztest always
+#zwrite off
+#vertex
+in vec3 a_Position;
+uniform mat4 tw_ObjectToWorld;
+uniform mat4 tw_MatrixVP;
+void main() { gl_Position = tw_MatrixVP * (tw_ObjectToWorld * vec4(a_Position, 1.0)); }
+#fragment
+uniform sampler2D _A;
+uniform sampler2D _B;
+uniform sampler2D _C;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(_A, vec2(0.5)).r, texture(_B, vec2(0.5)).g, texture(_C, vec2(0.5)).b, 1.0);
+}
+)");
+  ASSERT_TRUE(shader);
+  auto m = Material::Create(shader, "samplers");
+  const char* names[] = {"_A", "_B", "_C"};
+  for (int i = 0; i < 3; ++i) {
+    auto t = Texture2D::Create(1, 1);
+    t->Fill({i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f, 1});
+    t->SetFilterMode(FilterMode::Point);
+    t->Apply();
+    m->SetTexture(names[i], t);
+  }
+  auto rt = RenderTexture::Create(4, 4, 0);
+  Graphics::Blit(nullptr, rt.get(), m.get(), 0);
+  EXPECT_TRUE(Near(ReadAt(*rt, 1, 1), {1, 1, 1, 1})) << ToText(ReadAt(*rt, 1, 1));
+}
+
+}  // namespace
+}  // namespace tw::test
