@@ -114,8 +114,9 @@ void PaintTarget::PaintRaycast(const tw::Ray& ray, Brush& brush) {
 void PaintTarget::BindSplatTexture(const tw::RenderTexturePtr& current) {
   tw::Renderer* r = paintRenderer.get();
   if (!r) return;
-  for (const tw::MaterialPtr& m : r->materials())
-    if (m) m->SetTexture(kSplatTex, current);
+  // Slot by slot: the list of materials() would be a new vector every batch.
+  for (int i = 0; i < static_cast<int>(r->sharedMaterials().size()); ++i)
+    if (tw::MaterialPtr m = r->MaterialAt(i)) m->SetTexture(kSplatTex, current);
 }
 
 void PaintTarget::PaintSplatBatch() {
