@@ -1,29 +1,47 @@
-// Building the longest shipped level: layout, colours, environment panels, the merged road
-// with its collider and the dig brush, headless. Target: under 10 ms.
-//   cmake --build build --target benchmarks && ./build/bench/benchmarks --benchmark_filter=BuildLevel
+// Building a level and starting it, headless and without drawing.
+//   cmake --build build --target benchmarks && ./build/bench/benchmarks --benchmark_filter=Level
+// BM_BuildLevel: the longest shipped level's layout, colours, environment panels, the merged
+// road with its collider and the dig brush, and the first frame, in which the holes under the
+// pickups are dug. Target: under 10 ms.
+// BM_LevelStart/N: level N from `LvlReset` to the end of the first frame. Target: 16 ms on
+// every shipped level.
+// BM_LevelStartScaled/K: the longest level's road K times over; the cost grows linearly.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/GameManager.h"
 #include "core/TextOps.h"
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
+#include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/time/Time.h"
 #include "tracks/Trevalon_Object.h"
 
 namespace {
 
+std::vector<std::string> ShippedEntries() {
+  tw::Application::SetAssetPath(TW_ASSET_DIR);  // the benchmarks are registered before main
+  auto text = LevelFiles::Read(LevelFiles::LayoutPath());
+  return text ? TextOps::Split(*text, '#') : std::vector<std::string>{};
+}
+
+int ShippedLevelCount() { return static_cast<int>(ShippedEntries().size() / 2); }
+
 /// The shipped level with the most segments.
 int LongestLevel() {
-  auto text = LevelFiles::Read(LevelFiles::LayoutPath());
-  if (!text) return 1;
-  const auto entries = TextOps::Split(*text, '#');
+  const auto entries = ShippedEntries();
   int best = 1;
   size_t most = 0;
   for (size_t e = 1; e < entries.size(); e += 2) {
@@ -36,39 +54,131 @@ int LongestLevel() {
   return best;
 }
 
-void BM_BuildLevel(benchmark::State& state) {
-  tw::Log::SetEchoToStderr(false);
-  const auto dir = std::filesystem::temp_directory_path() / "tw_level_bench";
-  tw::PlayerPrefs::UseFolder(dir.string());
-  tw::Services::InstallTestDoubles();
-  {
-    tw::Engine engine;
+/// A one-level layout: the longest level's road before its finish `times` times, then the finish.
+std::string ScaledLayout(int times) {
+  const auto entries = ShippedEntries();
+  const size_t e = static_cast<size_t>(2 * LongestLevel() - 1);
+  if (e >= entries.size()) return {};
+  auto segments = TextOps::Split(entries[e], '/');
+  while (!segments.empty() && segments.back().find_first_not_of(" \t\r\n") == std::string::npos) segments.pop_back();
+  if (segments.empty()) return {};
+  std::string body;
+  for (int k = 0; k < times; ++k)
+    for (size_t s = 0; s + 1 < segments.size(); ++s) body += segments[s] + "/";
+  body += segments.back();
+  return "Scaled\n#" + body + "\n";
+}
+
+/// A headless game scene with its first level reset done; torn down with its data folder.
+struct GameRig {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tw_level_bench";
+  std::optional<tw::Engine> engine;
+  tw::InputSystem input;
+
+  explicit GameRig(int level, std::optional<std::string> layout = {}) {
+    tw::Log::SetEchoToStderr(false);
+    tw::PlayerPrefs::UseFolder(dir.string());
+    tw::Services::InstallTestDoubles();
+    engine.emplace();
+    tw::Input::Reset();
+    engine->AddSystem(&input);
+    tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions options;
-    options.level = LongestLevel();
+    options.level = level;
+    options.layoutText = std::move(layout);
     BuildGameScene(options);
-    engine.Frame(1.0 / 30);  // the first level reset
-    GameManager& gm = *GameManager::instance;
-    for (auto _ : state) {
-      state.PauseTiming();
-      tw::DestroyImmediate(gm.BG_Parent.get());
-      gm.BG_Parent = nullptr;
-      gm.roadPieces.clear();
-      gm.envPanels.clear();
-      gm.pieceCounter = -3;
-      gm.finDist = gm.finRoadDist = -1;
-      gm.CancelInvoke();
-      state.ResumeTiming();
-      gm.BuildLevel();
-    }
-    state.counters["segments"] = static_cast<double>(gm.PanelCount);
-    state.counters["road_vertices"] = static_cast<double>(gm.rTrevalon->tvl_trackParamsCPUbased->storedVertices.size());
+    engine->Frame(1.0 / 30);  // the first level reset
+    engine->Frame(1.0 / 30);
   }
-  tw::Services::Reset();
-  tw::PlayerPrefs::Close();
-  tw::PlayerPrefs::UseFolder("");
-  std::filesystem::remove_all(dir);
-  tw::Log::SetEchoToStderr(true);
+  ~GameRig() {
+    engine.reset();
+    tw::Input::Reset();
+    tw::Services::Reset();
+    tw::PlayerPrefs::Close();
+    tw::PlayerPrefs::UseFolder("");
+    std::filesystem::remove_all(dir);
+    tw::Log::SetEchoToStderr(true);
+  }
+  GameManager& gm() const { return *GameManager::instance; }
+  /// A touch at the middle of the screen goes down or up.
+  void Touch(bool down) {
+    tw::InputEvent e;
+    e.kind = down ? tw::InputEvent::Kind::TouchDown : tw::InputEvent::Kind::TouchUp;
+    e.position = {270, 480};
+    tw::Input::Queue(e);
+  }
+  /// Plays frame `i` of a run that holds the touch for 12 frames in every 30.
+  void PlayFrame(int64_t i) {
+    if (i % 30 == 0) Touch(true);
+    if (i % 30 == 12) Touch(false);
+    engine->Frame(1.0 / 30);
+  }
+};
+
+void BM_BuildLevel(benchmark::State& state) {
+  GameRig rig(LongestLevel());
+  GameManager& gm = rig.gm();
+  for (auto _ : state) {
+    state.PauseTiming();
+    tw::DestroyImmediate(gm.BG_Parent.get());
+    gm.BG_Parent = nullptr;
+    gm.roadPieces.clear();
+    gm.envPanels.clear();
+    gm.pieceCounter = -3;
+    gm.finDist = gm.finRoadDist = -1;
+    gm.CancelInvoke();
+    state.ResumeTiming();
+    gm.BuildLevel();
+    rig.engine->Frame(1.0 / 30);  // the brush starts and digs under the pickups
+  }
+  state.counters["segments"] = static_cast<double>(gm.PanelCount);
+  state.counters["road_vertices"] = static_cast<double>(gm.rTrevalon->tvl_trackParamsCPUbased->storedVertices.size());
 }
 BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond);
+
+void LevelStart(benchmark::State& state, GameRig& rig) {
+  GameManager& gm = rig.gm();
+  for (auto _ : state) {
+    gm.LvlReset();
+    rig.engine->Frame(1.0 / 30);
+  }
+  state.counters["segments"] = static_cast<double>(gm.PanelCount);
+}
+
+void BM_LevelStart(benchmark::State& state) {
+  GameRig rig(static_cast<int>(state.range(0)));
+  LevelStart(state, rig);
+}
+BENCHMARK(BM_LevelStart)->DenseRange(1, ShippedLevelCount())->Unit(benchmark::kMillisecond);
+
+void BM_LevelStartScaled(benchmark::State& state) {
+  GameRig rig(1, ScaledLayout(static_cast<int>(state.range(0))));
+  LevelStart(state, rig);
+}
+BENCHMARK(BM_LevelStartScaled)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+/// One frame of the longest level while it is played (headless, no drawing), a touch held for 12
+/// frames in every 30; the run starts again by itself when it ends. Target: 0.3 ms.
+void BM_LevelFrame(benchmark::State& state) {
+  GameRig rig(LongestLevel());
+  int64_t frame = 0;
+  for (; frame < 30; ++frame) rig.PlayFrame(frame);  // past the level start
+  std::vector<double> micros;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    rig.PlayFrame(frame++);
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  // The mean holds the level starts after each failed run; the median is the typical frame.
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
+  state.counters["p90_us"] = micros.empty() ? 0 : micros[micros.size() * 9 / 10];
+  state.counters["components"] = static_cast<double>(rig.engine->GetWorld().Components().size());
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

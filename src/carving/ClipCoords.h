@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "carving/IntPoint.h"
 #include "platform/math/Vector3.h"
 
@@ -8,7 +10,18 @@ class ClipCoords {
  public:
   static constexpr float Scale = 100000.0f;
 
-  /// (trunc(x * Scale), trunc(y * Scale)); each product in single precision, truncated toward 0.
+  /// One past the largest coordinate the polygon operations accept (2^62 - 1).
+  static constexpr int64_t kOutOfRange = int64_t{1} << 62;
+
+  /// trunc(v * Scale), the product in single precision, truncated toward 0. A product outside
+  /// what the polygon operations accept gives +-kOutOfRange, and NaN +kOutOfRange, so that no
+  /// float-to-integer cast overflows and a path holding such a point is refused (logged) by the
+  /// polygon operations instead of being cut at a made-up place. Two such values still differ by
+  /// at most 2^63 - 1 unless they are opposite ends.
+  static int64_t ToClipUnit(float v);
+  /// Both coordinates within what the polygon operations accept.
+  static bool InRange(IntPoint p);
+  /// (ToClipUnit(x), ToClipUnit(y)).
   static IntPoint ToIntPoint(float x, float y);
   /// (X / Scale, Y / Scale, 0), each coordinate first made a single-precision float.
   static tw::Vector3 ToWorldVector(IntPoint p);

@@ -117,15 +117,21 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
       IntPolygons result = mode == ClipMode::Sub ? tw::PolygonClip::Difference(block.polygons, moved)
                                                  : tw::PolygonClip::Union(block.polygons, moved);
       if (mode == ClipMode::Add) result = tw::PolygonClip::Intersection(result, BlockSquare(x, y));
+      if (result == block.polygons) continue;
       block.SetPolygons(std::move(result), depth);
+      wallsStale = true;
     }
   }
-  UpdateEdgeMesh();
   if (DestructibleTrunkFaceRenderer* face = faceRenderer.get())
     face->DrawBrushInTrunkSpace(brush.GetMesh(), ox, oz, faceSize.x, faceSize.y, mode);
 }
 
+void DestructibleTrunk::LateUpdate() {
+  if (wallsStale) UpdateEdgeMesh();
+}
+
 void DestructibleTrunk::UpdateEdgeMesh() {
+  wallsStale = false;
   size_t vertexCount = 0, indexCount = 0;
   for (const TrunkBlock& block : blocks.value) {
     vertexCount += block.vertices.size();

@@ -15,8 +15,9 @@ class DestructibleTrunkFaceRenderer;
 
 /// The carvable face of a level: a rectangle in the world's horizontal plane split into
 /// resolutionX x resolutionY square blocks of integer polygons. Every dig (through the
-/// clip-target registry) cuts or adds the brush outline in the blocks it touches, rebuilds the
-/// joined wall mesh and paints the brush into the face mask.
+/// clip-target registry) cuts or adds the brush outline in the blocks it touches and paints the
+/// brush into the face mask; the joined wall mesh is rebuilt in the frame's LateUpdate when a
+/// block changed.
 class DestructibleTrunk final : public tw::Component, public IClipTarget {
   TW_COMPONENT(DestructibleTrunk)
 
@@ -37,6 +38,11 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   void ExecuteClip_Force(IClip& brush, ClipMode mode) override;
   /// Joins every block's walls into the wall mesh.
   void UpdateEdgeMesh();
+  /// Rebuilds the walls once when a clip changed a block since the last rebuild: a frame's
+  /// digs (the holes at level start reach every trunk) cost one rebuild, not one each.
+  void LateUpdate() override;
+  /// True while a clip's block changes wait for the frame's wall rebuild.
+  bool WallsStale() const { return wallsStale; }
 
   /// Read access for tests and tools.
   const std::vector<TrunkBlock>& Blocks() const { return blocks.value; }
@@ -57,4 +63,5 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   tw::Transient<std::vector<TrunkBlock>> blocks;
   tw::Handle<DestructibleTrunkFaceRenderer> faceRenderer;
   bool ready = false;  ///< set-up done with sound settings
+  bool wallsStale = false;
 };

@@ -155,12 +155,15 @@ void GameManager::LoadProgress() {
     const std::string product = tw::Application::ProductName();
     if (tw::PlayerPrefs::HasKey(product + "_Coins")) CoinsTotal = tw::PlayerPrefs::GetInt(product + "_Coins");
     if (tw::PlayerPrefs::HasKey(product + "_Doamonds")) DiamondTotal = tw::PlayerPrefs::GetInt(product + "_Doamonds");
-    if (tw::PlayerPrefs::HasKey(product + "_Level")) {
-      const int saved = tw::PlayerPrefs::GetInt(product + "_Level");
-      // A damaged or hand-edited value must not make the level arithmetic overflow.
-      Level = std::clamp(saved, 1, kMaxSavedLevel);
-      if (Level != saved)
-        Log::Warning("Saved level " + IntToText(saved) + " is out of range; playing level " + IntToText(Level));
+    const auto saved = tw::PlayerPrefs::GetStoredInt(product + "_Level");
+    if (saved.state == tw::PlayerPrefs::StoredInt::State::Ok) {
+      // A damaged or hand-edited value must not make the level arithmetic overflow. Read in
+      // 64 bits, so that the message shows the value stored, however large.
+      Level = static_cast<int>(std::clamp<int64_t>(saved.value, 1, kMaxSavedLevel));
+      if (Level != saved.value)
+        Log::Warning("Saved level " + IntToText(saved.value) + " is out of range; playing level " + IntToText(Level));
+    } else if (saved.state == tw::PlayerPrefs::StoredInt::State::Unreadable) {
+      Level = tw::PlayerPrefs::GetInt(product + "_Level", Level);  // reports the value and keeps it
     }
   }
   SetLabel(coins_Text, IntToText(CoinsTotal));

@@ -80,10 +80,15 @@ void GameManager::LevelFinish(const std::string& bonusText) {
   SetLabel(coins_Text, IntToText(CoinsTotal));
 
   if (SaveLoad) {
+    // One transaction: a kill in the middle must not leave the coins saved without the level,
+    // or a replay of the level would bank them again. The level saved at the cap still loads.
     const std::string product = tw::Application::ProductName();
+    tw::PlayerPrefs::Transaction save;
     tw::PlayerPrefs::SetInt(product + "_Coins", CoinsTotal);
     tw::PlayerPrefs::SetInt(product + "_Doamonds", DiamondTotal);
-    tw::PlayerPrefs::SetInt(product + "_Level", Level + 1);
+    tw::PlayerPrefs::SetInt(product + "_Level",
+                            static_cast<int>(std::min<int64_t>(static_cast<int64_t>(Level) + 1, kMaxSavedLevel)));
+    save.Commit();
   }
 
   Moving = -2;

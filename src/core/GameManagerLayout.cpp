@@ -8,6 +8,9 @@
 #include "core/GameManager.h"
 #include "core/Spring_Jump.h"
 #include "core/TextOps.h"
+#include "carving/MeshCombine.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/app/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/Quaternion.h"
@@ -41,6 +44,22 @@ GameObject* UnderRoadMesh(const GameObject* piece) {
 
 /// Reads a whole number as the layout rules do; nullopt for anything else.
 std::optional<int64_t> ParseLayoutInt(const std::string& text) { return tw::ParseIntText(text); }
+
+/// Numbers of the layout beyond this (in size) are no level or pad of any layout; they only
+/// bound the arithmetic of the debug lines.
+constexpr int64_t kLargestLayoutNumber = int64_t{1} << 60;
+
+/// Triangles of the road surface a placed piece adds: its active parts, as the merge sees them.
+size_t RoadTriangles(GameObject* piece) {
+  size_t n = 0;
+  for (MeshCombine* part : piece->GetComponentsInChildren<MeshCombine>()) {
+    auto* filter = part->gameObject()->GetComponent<tw::MeshFilter>();
+    const tw::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
+    if (!mesh) continue;
+    for (int i = 0; i < mesh->SubMeshCount(); ++i) n += mesh->GetTriangles(i).size() / 3;
+  }
+  return n;
+}
 
 }  // namespace
 
@@ -91,8 +110,16 @@ void GameManager::FormationSpawn() {
     int64_t v = 0;
     if (loopVal >= 0 && loopVal < len) {
       if (auto k = ParseLayoutInt(items[static_cast<size_t>(loopVal)])) {
-        v = 2 * *k - 1;
-        if (*k >= 1 && v < n) entry = v;
+        // The range is checked before the doubling: a huge item must not wrap to a negative entry.
+        if (*k >= 1 && *k <= n / 2) {
+          v = 2 * *k - 1;
+          entry = v;
+        } else if (*k > -kLargestLayoutNumber && *k < kLargestLayoutNumber) {
+          v = 2 * *k - 1;  // only shown in the debug line
+        } else {
+          Log::Warning("AfterSeq: item " + IntToText(loopVal) + " (" + items[static_cast<size_t>(loopVal)] +
+                       ") is no level of the layout; playing entry " + IntToText(entry));
+        }
       }
     }
     Log::Info("AfterSeq: Lvl: " + IntToText(Level) + " ,c_Lvl: " + IntToText(c) + " - [lvl]: " + IntToText(v / 2 + 1) +
@@ -127,6 +154,7 @@ void GameManager::SpawnRoad() {
     return tw::Instantiate(tmpl, pos, rot, root);
   };
 
+  size_t roadTriangles = 0;
   if (static_cast<int>(roadPieces.size()) < PanelCount) {
     for (size_t i = 0; i < strPub3_Level.size(); ++i) {
       const std::string& segment = strPub3_Level[i];
@@ -173,6 +201,24 @@ void GameManager::SpawnRoad() {
       Log::Info("spRoad: " + FloatToText(z) + " - " + tmpl->name);
       GameObject* piece = place(tmpl, {0, 0, z + offset}, Quaternion::identity());
       if (!piece) continue;
+      // Gap: the piece has no ground.
+      if (TextOps::Contains(t0, "g")) {
+        if (GameObject* mesh = UnderRoadMesh(piece)) mesh->SetActive(false);
+      }
+      // The road is merged into one mesh with one collider, which holds a bounded number of
+      // triangles: the layout is cut before the piece that would pass it.
+      roadTriangles += RoadTriangles(piece);
+      if (roadTriangles > tw::MeshCollider::kMaxTriangles) {
+        Log::Error("Level " + IntToText(Level) + ": the layout is too long for one road; segment " +
+                   IntToText(static_cast<int64_t>(i)) + " of " + IntToText(static_cast<int64_t>(strPub3_Level.size())) +
+                   " would bring the road to " + IntToText(static_cast<int64_t>(roadTriangles)) +
+                   " triangles, more than its collider holds (" +
+                   IntToText(static_cast<int64_t>(tw::MeshCollider::kMaxTriangles)) +
+                   "); the road ends before it");
+        piece->SetActive(false);
+        tw::Destroy(piece);
+        break;
+      }
       roadPieces.emplace_back(piece);
       pieceCounter += 1;
 
@@ -192,11 +238,6 @@ void GameManager::SpawnRoad() {
             if (auto* group = coins->GetComponent<AnimPlay_AutoDelay>()) group->TrampCoins();
           }
         }
-      }
-
-      // Gap: the piece has no ground.
-      if (TextOps::Contains(t0, "g")) {
-        if (GameObject* mesh = UnderRoadMesh(piece)) mesh->SetActive(false);
       }
 
       // Finish: pad, distances and the reward field.
@@ -242,9 +283,10 @@ void GameManager::SpawnRoad() {
           Log::Error("No Under road mesh: id" + IntToText(count - 1) + " -- " + (last ? last->name : std::string()));
         };
         if (!parts[0].empty()) {
-          if (auto n = ParseLayoutInt(parts[0])) {
+          // The range is checked before "n - 1": the most negative number must not wrap around.
+          if (auto n = ParseLayoutInt(parts[0]); n && *n >= 1) {
             const int64_t id = *n - 1;
-            if (GameObject* padTmpl = id >= 0 ? TemplateAt(pSlopeJump, id) : nullptr) {
+            if (GameObject* padTmpl = TemplateAt(pSlopeJump, id)) {
               const float start = startOf(last);
               GameObject* pad = place(padTmpl, {0, 0, start + 1.8f}, Quaternion::identity());
               if (!UnderRoadMesh(last)) reportNoMesh();
@@ -314,6 +356,10 @@ void GameManager::SpawnRoad() {
           float f = 0.5f;
           if (parts.size() > 1) {
             const float v = ParseFloat(parts[1]);
+            if (!std::isfinite(v)) {
+              Log::Warning("Coin row position is not a number: " + token + " | " + segment);
+              continue;
+            }
             f = v > 1 ? v / 100.0f : v;
             if (f < 0) f = 0.5f;
           }
@@ -349,5 +395,14 @@ void GameManager::SpawnRoad() {
 
   if (finDist < 0) {
     if (GameObject* last = lastPiece()) finDist = startOf(last);
+  }
+  if (roadPieces.empty() && !strPub3_Level.empty()) {
+    // Most often a layout whose first entry is a level: every level then reads a title.
+    std::string text;
+    for (const std::string& segment : strPub3_Level) text += (text.empty() ? "" : "/") + segment;
+    if (text.size() > 60) text = text.substr(0, 60) + "...";
+    Log::Error("Level " + IntToText(Level) + " has no road: its layout entry \"" + text +
+               "\" names no road piece. A layout text begins with a title, and its entries (between \"#\") "
+               "alternate a title and a level: level N is entry 2N-1, counted from 0");
   }
 }

@@ -1,10 +1,8 @@
 #include "game/LevelFiles.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/app/TextFile.h"
 
 namespace LevelFiles {
 
@@ -13,14 +11,10 @@ std::string LayoutPath() { return tw::Application::AssetPath() + "/levels/levels
 std::string AfterSequencePath() { return tw::Application::AssetPath() + "/levels/after_sequence.txt"; }
 
 std::optional<std::string> Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    tw::Log::Error("Cannot read the layout file " + path);
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string why;
+  auto text = tw::ReadTextFile(path, kMaxLayoutBytes, nullptr, &why);
+  if (!text) tw::Log::Error("Cannot read the layout file: " + why);
+  return text;
 }
 
 }  // namespace LevelFiles

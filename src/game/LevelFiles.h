@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,9 @@ namespace LevelFiles {
 std::string LayoutPath();
 /// assets/levels/after_sequence.txt: the levels replayed after the last layout.
 std::string AfterSequencePath();
-/// The whole file, or nothing (logged) when it cannot be read.
+/// The largest layout file read: far more than any layout a road can hold.
+constexpr size_t kMaxLayoutBytes = 4 << 20;
+/// The whole file, or nothing (logged) when it cannot be read, is no regular file (a folder, a
+/// device, a FIFO) or is larger than kMaxLayoutBytes.
 std::optional<std::string> Read(const std::string& path);
 }  // namespace LevelFiles

@@ -88,6 +88,8 @@ TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouch
   EXPECT_EQ(cut.polygons.size(), 2u) << "an outer boundary and a hole";
   EXPECT_NEAR(NetArea(cut.polygons), 1 - 3.14159 * 0.0625, 0.01);
   EXPECT_EQ(cut.vertices.size(), 2 * (4 + cut.polygons[1].size()));
+  EXPECT_TRUE(trunk->WallsStale());
+  engine.Frame(1.0 / 30);  // the walls are rebuilt once in the frame
   EXPECT_NE(trunk->EdgeMesh()->Version(), edgeVersion);
   for (size_t i = 0; i < before.size(); ++i)
     if (i != 3 + 4 * 10) {
@@ -100,6 +102,7 @@ TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouch
   brush->Dig_Move(spot);
   for (int x = 2; x <= 4; ++x)
     for (int y = 3; y <= 5; ++y) EXPECT_TRUE(IsExactly(trunk->Blocks()[size_t(x + y * 10)].polygons, trunk->BlockSquare(x, y))) << x << "," << y;
+  engine.Frame(1.0 / 30);
   EXPECT_EQ(trunk->EdgeMesh()->VertexCount(), 800);
 }
 
@@ -123,15 +126,15 @@ TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
     const char* name;
     float maxX;
     bool forced;
-    bool rebuilt;
     size_t blocksAsked;
   };
   // ox = 10, blockSize 1: more than a block left of the face misses it; less than a block left
-  // still gives column 0 (trunc toward zero), which is left to the overlap test.
+  // still gives column 0 (trunc toward zero), which is left to the overlap test. None changes a
+  // block, so none rebuilds the walls.
   const Case cases[] = {
-      {"far left", 8.5f, false, false, 0},
-      {"far left, forced", 8.5f, true, true, 0},
-      {"just left", 9.5f, false, true, 1},
+      {"far left", 8.5f, false, 0},
+      {"far left, forced", 8.5f, true, 0},
+      {"just left", 9.5f, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +145,8 @@ TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
       ClipTargetRegistry::Instance().ApplyClipForce(brush, ClipMode::Sub);
     else
       ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
-    EXPECT_EQ(trunk->EdgeMesh()->Version() != v, c.rebuilt);
+    engine.Frame(1.0 / 30);
+    EXPECT_EQ(trunk->EdgeMesh()->Version(), v);
     EXPECT_EQ(brush.asked.size(), c.blocksAsked);
     for (size_t i = 0; i < squares.size(); ++i) EXPECT_EQ(trunk->Blocks()[i].polygons, squares[i].polygons);
   }
@@ -162,4 +166,34 @@ TEST_F(DestructibleTrunkTest, ADestroyedTrunkIsNeverClippedAndBadSettingsAreRefu
   MakeTrunk({0, 0, 0}, 0, 1);
   EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 0u);
   EXPECT_TRUE(log.HasPart("blockSize must be above 0"));
+}
+
+TEST_F(DestructibleTrunkTest, WallsAreRebuiltOnceAFrameAndOnlyOnTrunksWhoseBlocksChanged) {
+  DestructibleTrunk* hit = MakeTrunk({10, 0, 20});
+  DestructibleTrunk* missed = MakeTrunk({40, 0, 20});
+  engine.Frame(1.0 / 30);
+  const uint64_t hitVersion = hit->EdgeMesh()->Version(), missedVersion = missed->EdgeMesh()->Version();
+  // Ten forced holes in one frame, as at level start: they reach both trunks, change blocks of
+  // the first only.
+  for (int i = 0; i < 10; ++i) {
+    const float x = 10.5f + static_cast<float>(i % 5) * 2, z = 21.5f + static_cast<float>(i / 5) * 3;
+    OutlineBrush hole({{x - 0.2f, z - 0.2f}, {x - 0.2f, z + 0.2f}, {x + 0.2f, z + 0.2f}, {x + 0.2f, z - 0.2f}},
+                      {{x - 0.2f, z - 0.2f}, {x + 0.2f, z + 0.2f}});
+    ClipTargetRegistry::Instance().ApplyClipForce(hole, ClipMode::Sub);
+  }
+  EXPECT_EQ(hit->EdgeMesh()->Version(), hitVersion) << "no rebuild inside the digs";
+  EXPECT_TRUE(hit->WallsStale());
+  EXPECT_FALSE(missed->WallsStale());
+  engine.Frame(1.0 / 30);
+  EXPECT_FALSE(hit->WallsStale());
+  EXPECT_EQ(missed->EdgeMesh()->Version(), missedVersion);
+  // The rebuilt walls hold every block's walls: 100 blocks, 10 of them with a hole of 4 points.
+  size_t points = 0;
+  for (const TrunkBlock& b : hit->Blocks())
+    for (const IntPolygon& p : b.polygons) points += p.size();
+  EXPECT_EQ(points, 100u * 4 + 10u * 4);
+  EXPECT_EQ(hit->EdgeMesh()->VertexCount(), static_cast<int>(2 * points));
+  const uint64_t rebuilt = hit->EdgeMesh()->Version();
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(hit->EdgeMesh()->Version(), rebuilt) << "a frame without digs rebuilds nothing";
 }

@@ -1,7 +1,12 @@
 // Pickups, the finish with its bonus, the saved progress in a real store, the reward landing,
 // the win after its delay and the confetti.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -145,6 +150,72 @@ TEST(Finish, SavedProgressSurvivesARestartOfTheStore) {
   EXPECT_EQ(next->CoinsTotal, 50);
   EXPECT_EQ(next->DiamondTotal, 2);
   EXPECT_EQ(next->Level, 5);
+}
+
+TEST(Finish, ALevelWonAtTheCapIsSavedSoThatItLoadsAgain) {
+  for (int level : {GameManager::kMaxSavedLevel - 1, GameManager::kMaxSavedLevel, INT_MAX}) {
+    SCOPED_TRACE(level);
+    FinishRig r;
+    r.gm->Level = level;
+    r.gm->LevelFinish("1");
+    tw::PlayerPrefs::Close();
+    EXPECT_EQ(tw::PlayerPrefs::GetInt(kProduct + "_Level"), GameManager::kMaxSavedLevel);
+
+    GameObject* host = GameObject::Create("Next");
+    host->SetActive(false);
+    GameManager* next = host->AddComponent<GameManager>();
+    tw::LogCapture log;
+    host->SetActive(true);
+    next->SetEnabled(false);
+    EXPECT_EQ(next->Level, GameManager::kMaxSavedLevel);
+    EXPECT_EQ(log.Count(tw::LogLevel::Warning), 0);
+  }
+}
+
+// A child wins one level after another and is killed without warning, at a different moment of
+// its save each round: the saved coins always belong to the saved level, so a replay cannot
+// bank a level's coins twice.
+TEST(Finish, AKillWhileSavingAWinNeverSavesTheCoinsWithoutTheLevel) {
+  FinishRig r;
+  GameManager& gm = *r.gm;
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    tw::PlayerPrefs::Close();
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFd[0]);
+      tw::Log::SetEchoToStderr(false);
+      for (int level = 1;; ++level) {
+        gm.CoolShow = 0;
+        gm.Level = level;
+        gm.CoinsTotal = 0;
+        gm.LevelFinish(std::to_string(level * 10));  // saves coins level*10 with level + 1
+        if (write(pipeFd[1], &level, sizeof level) != sizeof level) _exit(1);
+      }
+    }
+    close(pipeFd[1]);
+    int won = 0;
+    for (int waits = 0; waits < 200 && won < 3; ++waits) {
+      pollfd p{pipeFd[0], POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      int i;
+      if (read(pipeFd[0], &i, sizeof i) == sizeof i) won = i;
+    }
+    usleep(static_cast<useconds_t>(round * 53 % 700));  // somewhere in a later save
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeFd[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(won, 3);
+
+    const int level = tw::PlayerPrefs::GetInt(kProduct + "_Level", -1);
+    EXPECT_GE(level, won + 1);
+    EXPECT_EQ(tw::PlayerPrefs::GetInt(kProduct + "_Coins", -1), (level - 1) * 10) << "level " << level;
+  }
 }
 
 TEST(Finish, AHugeBonusCannotWrapTheSavedTotal) {

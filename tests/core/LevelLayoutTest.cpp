@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "core/AnimPlay_AutoDelay.h"
+#include "carving/MeshCombine.h"
 #include "core/GameManager.h"
 #include "core/Spring_Jump.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "core/LevelKit.h"
 
 using levelkit::Kit;
@@ -110,6 +114,10 @@ TEST(LevelLayout, EntryChoiceAndAfterSequence) {
       {5, "0", 3, 4},       // level numbers start at 1
       {1, "1", 1, 0},       // one entry: clamped to entry 0
       {5, "2,1", 2000000000, 1},
+      // Items whose doubling overflows: no entry, never a negative one.
+      {5, "4611686018427387905", 3, 4},
+      {5, "9223372036854775807", 3, 4},
+      {5, "-9223372036854775808", 3, 4},
   };
   for (const auto& c : cases) {
     tw::Engine engine;
@@ -269,6 +277,78 @@ TEST(LevelLayout, SlopePads) {
     kit.Spawn("r1;s1,0/r1;s0,1/r1");  // numbers 0 and 1 out of range are silent
     EXPECT_EQ(log.Count(tw::LogLevel::Warning), 0);
   }
+}
+
+TEST(LevelLayout, NumbersAtTheEdgesOfTheirRangeAreRejectedBeforeAnyArithmetic) {
+  tw::Engine engine;
+  {
+    // "n - 1" of the most negative slope number must not wrap to a pad number out of range.
+    Kit kit;
+    tw::LogCapture log;
+    kit.Spawn("r1;s-9223372036854775808,-9223372036854775808/r1;s9223372036854775807/r1");
+    EXPECT_TRUE(kit.Placed("spring_slope").empty());
+    EXPECT_FALSE(log.HasPart("pid -"));
+    EXPECT_TRUE(log.Has("JumpSlope out of array lenght: pid 9223372036854775806 | r1"));
+  }
+  {
+    Kit kit;
+    tw::LogCapture log;
+    kit.gm->SpawnTxt = std::string("e0#r1#e2#r1;c5");
+    kit.gm->AfterSequenceTxt = std::string("9223372036854775807");
+    kit.gm->Level = 3;
+    kit.gm->FormationSpawn();
+    EXPECT_EQ(kit.gm->strPub3_Level, (std::vector<std::string>{"r1;c5"}));
+    EXPECT_TRUE(log.Has("AfterSeq: item 0 (9223372036854775807) is no level of the layout; playing entry 3"));
+  }
+}
+
+TEST(LevelLayout, ACoinRowAtAPositionThatIsNoNumberIsRejected) {
+  tw::Engine engine;
+  for (const char* token : {"c5,nan", "c5,NaN", "c5,inf", "c5,-inf", "c5,infinity"}) {
+    SCOPED_TRACE(token);
+    Kit kit;
+    tw::LogCapture log;
+    const std::string segment = std::string("r1;") + token;
+    kit.Spawn(segment + "/r1;c5,25");
+    EXPECT_TRUE(log.Has("Coin row position is not a number: " + std::string(token) + " | " + segment));
+    EXPECT_EQ(kit.Placed("c5").size(), 1u);  // only the good row of the second piece
+  }
+}
+
+TEST(LevelLayout, ALayoutWhoseLevelsReadTitlesSaysSo) {
+  tw::Engine engine;
+  Kit kit;
+  tw::LogCapture log;
+  kit.gm->SpawnTxt = std::string("r1/r1;c5/r1f#Title 2#r1/r1f");  // the first entry is a level
+  kit.gm->Level = 1;
+  kit.gm->FormationSpawn();
+  kit.gm->SpawnRoad();
+  EXPECT_TRUE(kit.gm->roadPieces.empty());
+  EXPECT_TRUE(log.Has("Level 1 has no road: its layout entry \"Title2\" names no road piece. A layout text "
+                      "begins with a title, and its entries (between \"#\") alternate a title and a level: "
+                      "level N is entry 2N-1, counted from 0"));
+}
+
+// The merged road has one collider, which holds a bounded number of triangles.
+TEST(LevelLayout, ARoadTooLongForItsColliderEndsBeforeThePieceThatPassesIt) {
+  tw::Engine engine;
+  Kit kit;
+  auto mesh = std::make_shared<tw::Mesh>("heavy");
+  mesh->SetVertices({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}});
+  const size_t perPiece = tw::MeshCollider::kMaxTriangles / 4 + 1;  // four pieces pass the limit
+  std::vector<uint32_t> tris(perPiece * 3);
+  for (size_t k = 0; k < tris.size(); ++k) tris[k] = static_cast<uint32_t>(k % 3);
+  mesh->SetTriangles(std::move(tris));
+  GameObject* ground = kit.gm->pBG_Pannels[0]->transform()->GetChild(0)->gameObject();
+  ground->AddComponent<tw::MeshFilter>()->SetMesh(mesh);
+  ground->AddComponent<MeshCombine>();
+
+  tw::LogCapture log;
+  kit.Spawn("r1/g1/r1/r1/r1/r1f");  // the gap's ground is left out of the road
+  EXPECT_EQ(kit.gm->roadPieces.size(), 4u);
+  EXPECT_TRUE(log.Has("Level 1: the layout is too long for one road; segment 4 of 6 would bring the road to " +
+                      std::to_string(perPiece * 4) + " triangles, more than its collider holds (2097152); the "
+                      "road ends before it"));
 }
 
 TEST(LevelLayout, SlopeOnAPieceWithoutUnderRoadMesh) {

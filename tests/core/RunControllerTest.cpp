@@ -25,6 +25,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/TestEventAnalytics.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/RawStore.h"
 #include "screens/UI_Objs.h"
 #include "tracks/Trevalon_Object.h"
 
@@ -222,18 +223,42 @@ TEST_F(RunControllerTest, SavedProgressDeleteSaveAndForceLevel) {
   EXPECT_EQ(make(true, -1).first, 7);
 }
 
-TEST_F(RunControllerTest, ASavedLevelOutOfRangeIsClamped) {
+TEST_F(RunControllerTest, ASavedLevelOutOfRangeIsClampedAndShownAsStored) {
   tw::Engine engine;
-  const std::pair<int, int> cases[] = {{INT_MAX, GameManager::kMaxSavedLevel}, {-4, 1}, {0, 1}, {12, 12}};
-  for (auto [saved, expected] : cases) {
-    tw::PlayerPrefs::SetInt(kLevelKey, saved);
+  // Stored as SQL values, the way a damaged or hand-edited file can hold them.
+  const struct {
+    const char* stored;
+    int level;
+    const char* message;  // empty: none
+  } cases[] = {
+      {"2147483647", GameManager::kMaxSavedLevel, "Saved level 2147483647 is out of range; playing level 1000000"},
+      {"5000000000", GameManager::kMaxSavedLevel, "Saved level 5000000000 is out of range; playing level 1000000"},
+      {"-9000000000", 1, "Saved level -9000000000 is out of range; playing level 1"},
+      {"-4", 1, "Saved level -4 is out of range; playing level 1"},
+      {"0", 1, "Saved level 0 is out of range; playing level 1"},
+      {"12", 12, ""},
+      {"1000000", GameManager::kMaxSavedLevel, ""},
+      {"12.5", 3, "Saved progress key \"Trailweave_Level\" holds 12.5 (a float), which is not a 32-bit integer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    tw::PlayerPrefs::SetInt(kLevelKey, 1);
+    const std::string file = tw::PlayerPrefs::FilePath();
+    tw::PlayerPrefs::Close();
+    ASSERT_EQ(tw::test::RunSql(file, "UPDATE prefs SET value = " + std::string(c.stored) + " WHERE key = '" +
+                                         kLevelKey + "'"),
+              "");
     Kit kit;
     kit.controllerObject->SetActive(false);
     kit.gm->SaveLoad = true;
+    kit.gm->Level = 3;
     tw::LogCapture log;
     kit.gm->Awake();
-    EXPECT_EQ(kit.gm->Level, expected) << saved;
-    EXPECT_EQ(log.Count(tw::LogLevel::Warning), saved == expected ? 0 : 1) << saved;
+    EXPECT_EQ(kit.gm->Level, c.level);
+    EXPECT_EQ(log.Lines().size(), *c.message ? 1u : 0u);
+    if (*c.message) {
+      EXPECT_TRUE(log.HasPart(c.message));
+    }
   }
 }
 

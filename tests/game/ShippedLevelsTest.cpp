@@ -141,6 +141,22 @@ TEST_F(ShippedLevels, ALayoutFileReplacesTheShippedLevels) {
   EXPECT_FLOAT_EQ(GameManager::instance->finDist, 20);
 }
 
+TEST_F(ShippedLevels, ALayoutPathThatIsNoFileOrTooLargeIsRefusedWithAMessage) {
+  tw::test::ScratchFolder folder;
+  const std::string big = folder.File("big.txt");
+  tw::test::ScratchFolder::Write(big, std::string(LevelFiles::kMaxLayoutBytes + 1, 'r'));
+  const std::pair<std::string, std::string> cases[] = {
+      {folder.Path(), folder.Path() + " is a folder, not a file"},
+      {"/dev/zero", "/dev/zero is not a regular file (a device or a pipe)"},
+      {big, big + " is larger than 4194304 bytes"},
+  };
+  for (const auto& [path, message] : cases) {
+    tw::LogCapture log;
+    EXPECT_FALSE(LevelFiles::Read(path).has_value()) << path;
+    EXPECT_EQ(log.Texts(tw::LogLevel::Error), std::vector<std::string>{"Cannot read the layout file: " + message});
+  }
+}
+
 }  // namespace
 
 TEST_F(ShippedLevels, TheLevelAskedForHoldsForTheFirstLoadOnly) {

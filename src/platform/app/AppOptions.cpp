@@ -1,5 +1,7 @@
 #include "platform/app/AppOptions.h"
 
+#include <cmath>
+
 #include "platform/math/NumberText.h"
 
 namespace tw {
@@ -75,7 +77,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       std::string s;
       if (!value(s)) return false;
       auto v = ParseDoubleText(s);
-      if (!v || *v < 0) {
+      // Written so that NaN fails too; an infinite time is no time limit.
+      if (!v || !(*v >= 0) || !std::isfinite(*v)) {
         error = "--seconds needs a number of at least 0, not '" + s + "'";
         return false;
       }
@@ -87,6 +90,10 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       o.seedSet = true;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
+      if (o.dataDir.empty()) {
+        error = "--data-dir needs a folder, not an empty text";
+        return false;
+      }
     } else if (a == "--level") {
       int64_t v = 0;
       if (!integer(v, 1)) return false;
@@ -125,6 +132,11 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       error = "unknown option '" + a + "' (see --help)";
       return false;
     }
+  }
+  if (o.screenshotFrame > 0 && o.frames >= 0 && o.screenshotFrame > o.frames) {
+    error = "--screenshot-frame " + std::to_string(o.screenshotFrame) + " is past the last frame (--frames " +
+            std::to_string(o.frames) + ")";
+    return false;
   }
   return true;
 }

@@ -57,16 +57,19 @@ EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> s) {
 
 void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
 
-void Engine::UpdatePhase(void (Component::*fn)()) {
+void Engine::UpdatePhase(FramePhase phase, void (Component::*fn)()) {
   world_->RunPendingStarts();
-  // Components added during the phase wait for the next one (after their Start).
-  const auto& list = world_->Components();
-  size_t n = list.size();
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
+  // Only the components that override the callback and are enabled; those enabled during the
+  // phase wait for the next one (after their Start).
+  world_->BeginPhase();
+  const auto& list = world_->PhaseList(phase);
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
     (c->*fn)();
   }
+  world_->EndPhase();
 }
 
 // One frame, in this order:
@@ -98,25 +101,27 @@ void Engine::Frame(double wallDelta) {
     if (time_.timeScale <= 0.0f) break;
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
-    UpdatePhase(&Component::FixedUpdate);
+    UpdatePhase(kFixedUpdatePhase, &Component::FixedUpdate);
     if (time_.timeScale > 0.0f)
       EachSystem(systems_, [this](EngineSystem* s) { s->PhysicsStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
   }
   time_.inFixedStep = false;
 
-  UpdatePhase(&Component::Update);
+  UpdatePhase(kUpdatePhase, &Component::Update);
   routines_.ResumeAll();
   if (time_.timeScale > 0.0f) scheduler_.RunDue(time_.gameTime);
-  UpdatePhase(&Component::LateUpdate);
+  UpdatePhase(kLateUpdatePhase, &Component::LateUpdate);
   EachSystem(systems_, [](EngineSystem* s) { s->DeliverCallbacks(); });
   EachSystem(systems_, [](EngineSystem* s) { s->Render(); });
   EachSystem(systems_, [](EngineSystem* s) { s->Panels(); });
   {
-    const auto& list = world_->Components();
-    size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i)
-      if (list[i]->started_ && list[i]->IsActiveAndEnabled()) list[i]->OnGUI();
+    world_->BeginPhase();
+    const auto& list = world_->PhaseList(kGuiPhase);
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+      if (Component* c = list[i]; c && c->started_ && c->IsActiveAndEnabled()) c->OnGUI();
+    world_->EndPhase();
   }
 
   world_->ProcessDestroys(time_.gameTime);

@@ -84,7 +84,7 @@ class Engine {
   void NotifyQuit();
 
  private:
-  void UpdatePhase(void (Component::*fn)());
+  void UpdatePhase(FramePhase phase, void (Component::*fn)());
 
   std::unique_ptr<World> world_;
   Scheduler scheduler_;

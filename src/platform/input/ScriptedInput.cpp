@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/app/Log.h"
+#include "platform/app/TextFile.h"
 #include "platform/math/NumberText.h"
 
 namespace tw {
@@ -120,14 +121,13 @@ int ScriptedInput::Parse(const std::string& text, const std::string& sourceName)
 }
 
 bool ScriptedInput::Load(const std::string& path) {
-  std::ifstream f(path);
-  if (!f) {
-    Log::Error("Cannot read the input script " + path);
+  std::string why;
+  auto text = ReadTextFile(path, kMaxScriptBytes, nullptr, &why);
+  if (!text) {
+    Log::Error("Cannot read the input script: " + why);
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  Parse(ss.str(), path);
+  Parse(*text, path);
   return true;
 }
 

@@ -19,6 +19,8 @@ class ScriptedInput {
   /// Parses the text; returns the number of events read.
   int Parse(const std::string& text, const std::string& sourceName = "input");
   bool Load(const std::string& path);
+  /// The largest script Load reads (a folder, a device or a FIFO is refused too).
+  static constexpr size_t kMaxScriptBytes = 64 << 20;
   /// Queues the events of `frame` into Input (as real events would be queued).
   void QueueFrame(int64_t frame, int screenW, int screenH) const;
   size_t Count() const { return events_.size(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 
 #include "platform/physics/Collider.h"
@@ -14,6 +15,10 @@ class MeshCollider final : public Collider {
   TW_COMPONENT(MeshCollider)
 
  public:
+  /// The most triangles one mesh collider holds: Bullet's compressed tree numbers triangles in
+  /// 21 bits. A larger mesh is refused (logged) and the collider has no shape.
+  static constexpr size_t kMaxTriangles = size_t{1} << 21;
+
   MeshCollider() = default;
   explicit MeshCollider(MeshPtr mesh, bool convex = false) : mesh_(std::move(mesh)), convex_(convex) {}
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/app/Log.h"
@@ -164,6 +165,9 @@ struct PhysicsWorld::Impl {
   using PairKey = std::pair<const Collider*, const Collider*>;
   std::map<PairKey, bool> touching;  // pairs touching after the last step; value: a trigger pair
   std::vector<RaycastHit> scratch;
+  /// The colliders on each watched transform (usually one).
+  std::unordered_multimap<const Transform*, ColliderEntry*> byTransform;
+  std::vector<ColliderEntry*> movedScratch;
 
   // ---- colliders ---------------------------------------------------------------------------
 
@@ -212,6 +216,14 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> tris = mesh->AllTriangles();
     tris.resize(tris.size() - tris.size() % 3);
     bool convex = mc->Convex();
+    if (!convex && tris.size() / 3 > MeshCollider::kMaxTriangles) {
+      // Beyond this Bullet's tree numbers triangles wrongly and crashes in queries.
+      Log::Error("MeshCollider: mesh '" + mesh->name + "' has " + std::to_string(tris.size() / 3) +
+                 " triangles, more than a collider holds (" + std::to_string(MeshCollider::kMaxTriangles) +
+                 "); no shape built");
+      e.mesh.reset();
+      return true;
+    }
     if ((convex && verts.empty()) || (!convex && tris.empty())) {
       e.mesh.reset();
       return true;
@@ -500,28 +512,46 @@ struct PhysicsWorld::Impl {
 
   // ---- sync -------------------------------------------------------------------------------
 
+  /// Brings one collider up to date when its placement, shape or attachment changed.
+  void SyncCollider(ColliderEntry& e, bool attach) {
+    const Matrix4x4& m = e.transform->LocalToWorldMatrix();
+    bool moved = !e.havePose || std::memcmp(m.m, e.lastMatrix.m, sizeof m.m) != 0;
+    if (!moved && !e.shapeDirty && !e.meshDirty && !attach) return;
+    BodyEntry* body = FindBody(e);
+    ColliderRole role = e.collider->IsTrigger() ? ColliderRole::Trigger
+                                                : (body ? ColliderRole::Part : ColliderRole::Static);
+    SetRole(e, body, role);
+    if (e.meshDirty && e.collider->Kind() == Collider::ShapeKind::Mesh && BuildMesh(e)) e.shapeDirty = true;
+    e.meshDirty = false;
+    UpdateGeometry(e);
+    e.lastMatrix = m;
+    e.havePose = true;
+  }
+
+  /// Every collider after a change to the world's make-up (`Mark`); otherwise only those whose
+  /// transforms moved since the last sync, so that a query after a move costs what moved.
   void Sync() {
     uint64_t changes = Transform::ChangeCount();
     if (changes == syncedChangeCount && !dirty) return;
+    const bool full = dirty;
     dirty = false;
     syncedChangeCount = changes;
     bool attach = attachEpoch != syncedAttachEpoch;
     syncedAttachEpoch = attachEpoch;
     for (auto& b : bodies) SyncBodyPose(*b);
-    for (auto& up : colliders) {
-      ColliderEntry& e = *up;
-      const Matrix4x4& m = e.transform->LocalToWorldMatrix();
-      bool moved = !e.havePose || std::memcmp(m.m, e.lastMatrix.m, sizeof m.m) != 0;
-      if (!moved && !e.shapeDirty && !e.meshDirty && !attach) continue;
-      BodyEntry* body = FindBody(e);
-      ColliderRole role = e.collider->IsTrigger() ? ColliderRole::Trigger
-                                                  : (body ? ColliderRole::Part : ColliderRole::Static);
-      SetRole(e, body, role);
-      if (e.meshDirty && e.collider->Kind() == Collider::ShapeKind::Mesh && BuildMesh(e)) e.shapeDirty = true;
-      e.meshDirty = false;
-      UpdateGeometry(e);
-      e.lastMatrix = m;
-      e.havePose = true;
+    if (full || attach) {
+      for (auto& up : colliders) SyncCollider(*up, attach);
+      // Transforms of other engines' worlds stay listed for them.
+      Transform::TakeMoved([this](Transform* t) { return !byTransform.count(t); });
+    } else {
+      movedScratch.clear();
+      Transform::TakeMoved([this](Transform* t) {
+        auto range = byTransform.equal_range(t);
+        if (range.first == range.second) return true;
+        for (auto it = range.first; it != range.second; ++it) movedScratch.push_back(it->second);
+        return false;
+      });
+      for (ColliderEntry* e : movedScratch) SyncCollider(*e, false);
     }
     for (auto& b : bodies) {
       if (b->partsDirty) RebuildCompound(*b);
@@ -996,6 +1026,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
   e->meshDirty = c->Kind() == Collider::ShapeKind::Mesh;
   if (e->meshDirty) w.BuildMesh(*e);
   *c->entry_ = e.get();
+  w.byTransform.emplace(e->transform, e.get());
+  c->transform()->Watch(true);
   w.colliders.push_back(std::move(e));
   w.Mark();
 }
@@ -1008,6 +1040,12 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
   if (e->body && e->role == ColliderRole::Part) w.RebuildCompound(*e->body, e);
   w.ForgetPairs(c);
   *c->entry_ = nullptr;
+  for (auto [it, end] = w.byTransform.equal_range(e->transform); it != end; ++it)
+    if (it->second == e) {
+      w.byTransform.erase(it);
+      break;
+    }
+  const_cast<Transform*>(e->transform)->Watch(false);
   size_t i = e->index;
   if (i + 1 != w.colliders.size()) {
     std::swap(w.colliders[i], w.colliders.back());

@@ -35,11 +35,13 @@ void Component::SetEnabled(bool on) {
     }
     if (!enableCalled_ && enabled_) {
       enableCalled_ = true;
+      CurrentWorld().Listen(this);
       OnEnable();
       CurrentWorld().QueueStart(this);
     }
   } else if (enableCalled_) {
     enableCalled_ = false;
+    CurrentWorld().Unlisten(this);
     OnDisable();
   }
 }

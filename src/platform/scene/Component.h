@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/scene/Handle.h"
 #include "platform/scene/MethodList.h"
@@ -28,8 +30,29 @@ GameObject* InstantiateObject(const GameObject*, Transform*, bool, const Vector3
     return std::make_shared<Class>(*this);                                               \
   }                                                                                      \
   const char* TypeName() const override { return #Class; }                               \
+  unsigned FrameCallbacks() const override {                                             \
+    return ::tw::detail::FrameCallbackMask<decltype(&Class::FixedUpdate), decltype(&Class::Update), \
+                                           decltype(&Class::LateUpdate), decltype(&Class::OnGUI)>(); \
+  }                                                                                      \
                                                                                          \
  private:
+
+class Component;
+
+/// The frame callbacks the engine keeps a list of components for, one bit each.
+enum FramePhase : unsigned { kFixedUpdatePhase, kUpdatePhase, kLateUpdatePhase, kGuiPhase, kFramePhaseCount };
+
+namespace detail {
+/// A bit per frame callback that a class overrides: its member's type names the class that
+/// declared it last, which is Component only when nothing overrides it.
+template <class Fixed, class Update, class Late, class Gui>
+constexpr unsigned FrameCallbackMask() {
+  using Base = void (Component::*)();
+  return (std::is_same_v<Fixed, Base> ? 0u : 1u << kFixedUpdatePhase) |
+         (std::is_same_v<Update, Base> ? 0u : 1u << kUpdatePhase) |
+         (std::is_same_v<Late, Base> ? 0u : 1u << kLateUpdatePhase) | (std::is_same_v<Gui, Base> ? 0u : 1u << kGuiPhase);
+}
+}  // namespace detail
 
 /// A piece of behaviour or data attached to a scene object. Override only the callbacks
 /// needed; the engine calls them in the order the main loop documents.
@@ -43,6 +66,9 @@ class Component : public Object {
 
   virtual std::shared_ptr<Component> CloneComponent() const = 0;
   virtual const char* TypeName() const = 0;
+  /// The frame callbacks (bits of FramePhase) the class overrides; the engine calls a component
+  /// only in those phases.
+  virtual unsigned FrameCallbacks() const = 0;
 
   GameObject* gameObject() const { return owner_; }
   Transform* transform() const;
@@ -115,6 +141,9 @@ class Component : public Object {
   bool enableCalled_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  uint8_t phaseMask_ = 0;   ///< FrameCallbacks(), read once when registered
+  uint8_t listedIn_ = 0;    ///< the phase lists that hold it
+  uint64_t order_ = 0;      ///< creation order, which the phase lists keep
 };
 
 }  // namespace tw

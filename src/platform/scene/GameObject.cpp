@@ -42,6 +42,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   raw->Awake();
   if (!raw->IsDestroyed() && raw->enabled_ && activeInHierarchy_ && !raw->enableCalled_) {
     raw->enableCalled_ = true;
+    CurrentWorld().Listen(raw);
     raw->OnEnable();
     CurrentWorld().QueueStart(raw);
   }
@@ -89,6 +90,7 @@ void GameObject::Activated() {
     if (!activeInHierarchy_) return;
     if (!c->IsDestroyed() && c->enabled_ && !c->enableCalled_) {
       c->enableCalled_ = true;
+      CurrentWorld().Listen(c.get());
       c->OnEnable();
       CurrentWorld().QueueStart(c.get());
     }
@@ -101,6 +103,7 @@ void GameObject::Deactivated() {
     if (c->IsDestroyed() || c.get() == transform_) continue;
     if (c->enableCalled_) {
       c->enableCalled_ = false;
+      CurrentWorld().Unlisten(c.get());
       c->OnDisable();
     }
     StopRoutinesOf(c.get());

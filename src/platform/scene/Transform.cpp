@@ -14,10 +14,23 @@ World& CurrentWorld();
 Transform::Transform(const Transform& o)
     : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
 
+Transform::~Transform() {
+  if (listedMoved_) s_moved.erase(std::remove(s_moved.begin(), s_moved.end(), this), s_moved.end());
+}
+
+void Transform::Watch(bool on) {
+  watchers_ += on ? 1 : -1;
+  if (watchers_ < 0) watchers_ = 0;
+}
+
 void Transform::MarkDirty() {
   changeStamp_ = ++s_changeCount;
-  if (dirty_) return;  // a dirty node's whole subtree is already dirty
+  if (dirty_) return;  // a dirty node's whole subtree is already dirty (and listed if watched)
   dirty_ = true;
+  if (watchers_ > 0 && !listedMoved_) {
+    listedMoved_ = true;
+    s_moved.push_back(this);
+  }
   for (Transform* c : children_) c->MarkDirty();
 }
 

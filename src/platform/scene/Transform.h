@@ -18,6 +18,7 @@ class Transform final : public Component {
  public:
   Transform() = default;
   Transform(const Transform& o);
+  ~Transform() override;
 
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p);
@@ -83,6 +84,24 @@ class Transform final : public Component {
 
   /// Counts every placement change in the process; physics uses it to skip syncing.
   static uint64_t ChangeCount() { return s_changeCount; }
+  /// Physics watches the transforms of its colliders: a watched transform whose world placement
+  /// changes is listed once in `Moved` until physics takes it, so that a sync visits what moved,
+  /// not every collider. Calls nest (one per collider on the object).
+  void Watch(bool on);
+  /// Watched transforms moved since physics last took them (each once). Take with `TakeMoved`.
+  static const std::vector<Transform*>& Moved() { return s_moved; }
+  /// Empties the list, keeping the transforms for which `keep` is true.
+  template <class F>
+  static void TakeMoved(F&& keep) {
+    size_t n = 0;
+    for (Transform* t : s_moved) {
+      if (keep(t))
+        s_moved[n++] = t;
+      else
+        t->listedMoved_ = false;
+    }
+    s_moved.resize(n);
+  }
 
  private:
   friend class GameObject;
@@ -100,7 +119,10 @@ class Transform final : public Component {
   mutable Matrix4x4 localToWorld_{};
   mutable Quaternion worldRotation_{};
   mutable bool dirty_ = true;
+  bool listedMoved_ = false;
+  int watchers_ = 0;
   static inline uint64_t s_changeCount = 0;
+  static inline std::vector<Transform*> s_moved;
   // Placement-changed flag: the stamp of this transform's own last change against the stamp at
   // which the flag was cleared; ancestors' stamps count too, so a parent's move needs no walk.
   uint64_t changeStamp_ = ++s_changeCount;

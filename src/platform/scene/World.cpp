@@ -16,6 +16,97 @@ GameObject* World::Add(std::shared_ptr<GameObject> go) {
   return raw;
 }
 
+void World::RegisterComponent(Component* c) {
+  c->order_ = nextOrder_++;
+  c->phaseMask_ = static_cast<uint8_t>(c->FrameCallbacks());
+  components_.push_back(c);
+}
+
+void World::InsertInPhase(unsigned phase, Component* c) {
+  auto& list = phases_[phase];
+  c->listedIn_ |= static_cast<uint8_t>(1u << phase);
+  if (list.empty() || list.back()->order_ < c->order_) {
+    list.push_back(c);
+    return;
+  }
+  auto at = std::lower_bound(list.begin(), list.end(), c, [](Component* a, Component* b) { return a->order_ < b->order_; });
+  list.insert(at, c);
+}
+
+void World::Listen(Component* c) {
+  const unsigned missing = c->phaseMask_ & ~c->listedIn_;
+  if (!missing) return;
+  if (phaseDepth_ > 0) {
+    joinAfterPhase_.push_back(Handle<Component>(c));
+    return;
+  }
+  for (unsigned p = 0; p < kFramePhaseCount; ++p)
+    if (missing & (1u << p)) InsertInPhase(p, c);
+}
+
+void World::Unlisten(Component* c) {
+  if (c->listedIn_) phasesStale_ = true;
+}
+
+void World::BeginPhase() {
+  if (phaseDepth_ == 0 && phasesStale_) TidyPhases();
+  ++phaseDepth_;
+}
+
+void World::EndPhase() {
+  if (--phaseDepth_ > 0) return;
+  if (phasesStale_) TidyPhases();
+  std::vector<Handle<Component>> join;
+  join.swap(joinAfterPhase_);
+  for (auto& h : join)
+    if (Component* c = h.get(); c && c->enableCalled_) Listen(c);
+}
+
+void World::TidyPhases() {
+  for (unsigned p = 0; p < kFramePhaseCount; ++p) {
+    auto& list = phases_[p];
+    const uint8_t bit = static_cast<uint8_t>(1u << p);
+    auto gone = [bit](Component*& c) {
+      if (!c) return true;
+      if (c->enableCalled_ && !c->IsDestroyed()) return false;
+      c->listedIn_ &= static_cast<uint8_t>(~bit);
+      return true;
+    };
+    if (phaseDepth_ > 0) {
+      // A phase is walking the list by index: leave holes, closed when it ends.
+      for (Component*& c : list)
+        if (c && gone(c)) c = nullptr;
+      continue;
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), gone), list.end());
+  }
+  phasesStale_ = phaseDepth_ > 0;
+}
+
+void World::AddToKind(const void* kind, Component* c) {
+  for (auto& [k, list] : kinds_)
+    if (k == kind) {
+      if (std::find(list.begin(), list.end(), c) != list.end()) return;
+      // Creation order, as a walk over every component would give.
+      auto at = std::upper_bound(list.begin(), list.end(), c, [](Component* a, Component* b) { return a->order_ < b->order_; });
+      list.insert(at, c);
+      return;
+    }
+  kinds_.push_back({kind, {c}});
+}
+
+void World::RemoveFromKind(const void* kind, Component* c) {
+  for (auto& [k, list] : kinds_)
+    if (k == kind) list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+
+const std::vector<Component*>& World::OfKind(const void* kind) const {
+  static const std::vector<Component*> none;
+  for (const auto& [k, list] : kinds_)
+    if (k == kind) return list;
+  return none;
+}
+
 void World::QueueDestroy(Object* target, double atTime) {
   if (!target || target->IsDestroyed()) return;
   destroys_.push_back({target->weak_from_this(), target, atTime});
@@ -60,6 +151,7 @@ void World::DestroyNow(GameObject* go) {
         if (c->IsDestroyed()) continue;
         if (c->enableCalled_) {
           c->enableCalled_ = false;
+          Unlisten(c.get());
           c->OnDisable();
         }
       }
@@ -94,6 +186,7 @@ void World::DestroyComponentNow(Component* c) {
   auto keep = c->shared_from_this();
   if (c->enableCalled_) {
     c->enableCalled_ = false;
+    Unlisten(c);
     c->OnDisable();
   }
   if (c->awoken_) c->OnDestroy();
@@ -104,6 +197,7 @@ void World::DestroyComponentNow(Component* c) {
 void World::Compact() {
   if (!dirtyLists_) return;
   dirtyLists_ = false;
+  TidyPhases();  // before anything is freed
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->IsDestroyed(); }),
                     components_.end());
   for (auto& o : objects_) {

@@ -21,7 +21,25 @@ class World {
   const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
   /// Components in creation order; destroyed ones are removed at the end of the frame.
   const std::vector<Component*>& Components() const { return components_; }
-  void RegisterComponent(Component* c) { components_.push_back(c); }
+  void RegisterComponent(Component* c);
+
+  /// The components that get a frame callback: those whose class overrides it and that are
+  /// enabled and active (OnEnable called), in creation order. While a phase runs (between
+  /// BeginPhase and EndPhase) the list only shrinks in place: an entry destroyed meanwhile reads
+  /// as nullptr, and components enabled meanwhile join when the phase ends. Callers still check
+  /// each entry (started, active and enabled).
+  const std::vector<Component*>& PhaseList(FramePhase phase) { return phases_[phase]; }
+  void BeginPhase();
+  void EndPhase();
+  /// Called when a component's OnEnable is due / its OnDisable is due.
+  void Listen(Component* c);
+  void Unlisten(Component* c);
+
+  /// Enabled components of one kind that a system finds often (root canvases); `kind` is any
+  /// address the kind owns. The caller adds at OnEnable and removes at OnDisable.
+  void AddToKind(const void* kind, Component* c);
+  void RemoveFromKind(const void* kind, Component* c);
+  const std::vector<Component*>& OfKind(const void* kind) const;
 
   /// Destroy at the end of the frame in which game time reaches `atTime`.
   void QueueDestroy(Object* target, double atTime);
@@ -44,6 +62,9 @@ class World {
  private:
   void Collect(GameObject* go, std::vector<GameObject*>& out);
   void Compact();
+  /// Drops phase-list entries that are disabled or destroyed (nulls them while a phase runs).
+  void TidyPhases();
+  void InsertInPhase(unsigned phase, Component* c);
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
@@ -56,6 +77,12 @@ class World {
   std::vector<Pending> destroys_;
   std::vector<Handle<Component>> startQueue_;
   bool dirtyLists_ = false;
+  std::vector<Component*> phases_[kFramePhaseCount];
+  std::vector<Handle<Component>> joinAfterPhase_;
+  int phaseDepth_ = 0;
+  bool phasesStale_ = false;
+  uint64_t nextOrder_ = 1;
+  std::vector<std::pair<const void*, std::vector<Component*>>> kinds_;
 };
 
 }  // namespace tw

@@ -31,7 +31,7 @@ std::string Lower(const char* s) {
 
 }  // namespace
 
-DesktopAdNetwork::DesktopAdNetwork(DesktopAdSettings settings) : settings_(settings) {}
+DesktopAdNetwork::DesktopAdNetwork(DesktopAdSettings settings) : settings_(settings.Clamped()) {}
 
 DesktopAdNetwork::~DesktopAdNetwork() = default;
 
@@ -40,6 +40,8 @@ void DesktopAdNetwork::SetSdkKey(const std::string& key) {
 }
 
 void DesktopAdNetwork::SetUserId(const std::string&) {}
+
+bool DesktopAdNetwork::IsInitialized() const { return initialized_; }
 
 void DesktopAdNetwork::Initialize() {
   if (initialized_ || initializing_) {

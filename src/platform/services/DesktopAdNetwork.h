@@ -20,26 +20,11 @@ class DesktopAdNetwork : public AdNetwork {
   explicit DesktopAdNetwork(DesktopAdSettings settings = {});
   ~DesktopAdNetwork() override;
 
-  void SetSdkKey(const std::string& key) override;
-  void SetUserId(const std::string& userId) override;
-  void Initialize() override;
-  bool IsInitialized() const override { return initialized_; }
-
-  void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
-  void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;
-  void ShowBanner(const std::string& adUnitId) override;
-  void HideBanner(const std::string& adUnitId) override;
-
-  void LoadInterstitial(const std::string& adUnitId) override;
-  bool IsInterstitialReady(const std::string& adUnitId) const override;
-  void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "") override;
-
-  void LoadRewardedAd(const std::string& adUnitId) override;
-  bool IsRewardedAdReady(const std::string& adUnitId) const override;
-  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "") override;
+  TW_AD_NETWORK_OVERRIDES;
 
   const DesktopAdSettings& Settings() const { return settings_; }
-  void SetSettings(const DesktopAdSettings& settings) { settings_ = settings; }
+  /// Times beyond DesktopAdSettings::kMaxSeconds are clamped to it.
+  void SetSettings(const DesktopAdSettings& settings) { settings_ = settings.Clamped(); }
   /// Who draws the banner and the overlay; none draws nothing.
   void SetPresenter(std::unique_ptr<AdPresenter> presenter);
   /// What is on screen now, laid out for the current screen size.

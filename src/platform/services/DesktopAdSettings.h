@@ -4,6 +4,17 @@ namespace tw {
 
 /// How the desktop ad network behaves, so that every path of the game can be tried.
 struct DesktopAdSettings {
+  /// The longest time any of the delays and lengths below may take (an hour); longer ones
+  /// are clamped to it.
+  static constexpr double kMaxSeconds = 3600;
+  /// The settings with every time made a number from 0 to kMaxSeconds (NaN gives 0).
+  DesktopAdSettings Clamped() const {
+    DesktopAdSettings s = *this;
+    for (double* v : {&s.initDelaySeconds, &s.loadDelaySeconds, &s.interstitialSeconds, &s.rewardedSeconds})
+      *v = *v >= 0 ? (*v <= kMaxSeconds ? *v : kMaxSeconds) : 0;
+    return s;
+  }
+
   /// Seconds (unscaled) from Initialize to the initialised notification.
   double initDelaySeconds = 0.2;
   /// Seconds (unscaled) from a load request to its loaded or load-failed notification.

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "platform/app/Log.h"
+#include "platform/app/TextFile.h"
 #include "platform/math/NumberText.h"
 
 namespace tw {
@@ -56,6 +56,23 @@ void Warn(const std::string& where, const std::string& what) {
   Log::Warning("Service settings: " + where + " " + what + "; ignored");
 }
 
+// Settings files are small; anything larger is no settings file.
+constexpr size_t kMaxSettingsBytes = 1 << 20;
+
+/// A time setting: NaN and negative values are refused, and huge ones (infinity too) are
+/// clamped, so that every countdown stays a sane whole number of seconds.
+void SetSeconds(double& field, double v, const std::string& where) {
+  if (!(v >= 0)) {
+    Warn(where, "is not a number of seconds");
+  } else if (v > DesktopAdSettings::kMaxSeconds) {
+    Log::Warning("Service settings: " + where + " is more than " + FloatToText(DesktopAdSettings::kMaxSeconds) +
+                 " seconds; using " + FloatToText(DesktopAdSettings::kMaxSeconds));
+    field = DesktopAdSettings::kMaxSeconds;
+  } else {
+    field = v;
+  }
+}
+
 void ReadDesktopAds(const nlohmann::ordered_json& node, DesktopAdSettings& out, const std::string& where) {
   if (!node.is_object()) {
     Warn(where + " \"desktopAds\"", "is not an object");
@@ -66,8 +83,8 @@ void ReadDesktopAds(const nlohmann::ordered_json& node, DesktopAdSettings& out, 
     for (const SecondsEntry& e : kSeconds)
       if (key == e.key) {
         known = true;
-        if (value.is_number() && value.get<double>() >= 0)
-          out.*e.field = value.get<double>();
+        if (value.is_number())
+          SetSeconds(out.*e.field, value.get<double>(), where + " \"desktopAds." + key + "\"");
         else
           Warn(where + " \"desktopAds." + key + "\"", "is not a number of seconds");
       }
@@ -84,22 +101,24 @@ void ReadDesktopAds(const nlohmann::ordered_json& node, DesktopAdSettings& out, 
 }
 
 void ReadFile(const std::string& path, ServiceSettings& out) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
-    Log::Warning("Service settings: cannot read " + path + "; using the defaults");
+  TextFileError error = TextFileError::None;
+  std::string why;
+  const std::optional<std::string> text = ReadTextFile(path, kMaxSettingsBytes, &error, &why);
+  if (!text) {
+    if (error != TextFileError::Missing) Log::Warning("Service settings: " + why + "; using the defaults");
     return;
   }
   nlohmann::ordered_json doc;
   try {
-    doc = nlohmann::ordered_json::parse(text.str());
+    doc = nlohmann::ordered_json::parse(*text);
   } catch (const nlohmann::json::parse_error& e) {
     // The parser's message quotes the text it stopped at, which may be a key: give the place only.
     Log::Warning("Service settings: " + path + " is not valid JSON (at byte " + std::to_string(e.byte) +
                  "); using the defaults");
+    return;
+  } catch (const nlohmann::json::exception&) {
+    // A number beyond what a double holds (1e400) ends the parse without a place.
+    Log::Warning("Service settings: " + path + " holds a number out of range; using the defaults");
     return;
   }
   if (!doc.is_object()) {
@@ -129,9 +148,8 @@ void ReadEnvironment(ServiceSettings& out) {
     if (const char* v = std::getenv(e.env); v && *v) out.*e.field = v;
   for (const SecondsEntry& e : kSeconds)
     if (const char* v = std::getenv(e.env); v && *v) {
-      auto seconds = ParseDoubleText(v);
-      if (seconds && *seconds >= 0)
-        out.desktopAds.*e.field = *seconds;
+      if (auto seconds = ParseDoubleText(v))
+        SetSeconds(out.desktopAds.*e.field, *seconds, e.env);
       else
         Warn(e.env, "is not a number of seconds");
     }

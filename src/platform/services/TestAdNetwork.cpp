@@ -25,6 +25,8 @@ void TestAdNetwork::Record(std::string name, std::vector<std::string> args) cons
 
 void TestAdNetwork::SetSdkKey(const std::string& key) { Record("SetSdkKey", {key}); }
 void TestAdNetwork::SetUserId(const std::string& userId) { Record("SetUserId", {userId}); }
+bool TestAdNetwork::IsInitialized() const { return initialized_; }
+
 void TestAdNetwork::Initialize() { Record("Initialize", {}); }
 
 void TestAdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition) {

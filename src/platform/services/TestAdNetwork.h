@@ -21,23 +21,7 @@ struct AdCall {
 /// a show uses it up, and SetReady sets it directly.
 class TestAdNetwork : public AdNetwork {
  public:
-  void SetSdkKey(const std::string& key) override;
-  void SetUserId(const std::string& userId) override;
-  void Initialize() override;
-  bool IsInitialized() const override { return initialized_; }
-
-  void CreateBanner(const std::string& adUnitId, BannerPosition position) override;
-  void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;
-  void ShowBanner(const std::string& adUnitId) override;
-  void HideBanner(const std::string& adUnitId) override;
-
-  void LoadInterstitial(const std::string& adUnitId) override;
-  bool IsInterstitialReady(const std::string& adUnitId) const override;
-  void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "") override;
-
-  void LoadRewardedAd(const std::string& adUnitId) override;
-  bool IsRewardedAdReady(const std::string& adUnitId) const override;
-  void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "") override;
+  TW_AD_NETWORK_OVERRIDES;
 
   /// Every call so far, in order (readiness queries included).
   const std::vector<AdCall>& Calls() const { return calls_; }

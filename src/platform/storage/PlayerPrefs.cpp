@@ -1,10 +1,12 @@
 #include "platform/storage/PlayerPrefs.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 
 #include "platform/app/Application.h"
+#include "platform/app/Log.h"
 #include "platform/storage/PrefsDatabase.h"
 
 namespace tw {
@@ -36,15 +38,49 @@ PrefsDatabase& Db(Store& s) {
 
 using Kind = PrefsDatabase::Kind;
 
+std::string FloatText(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
+
 }  // namespace
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+PlayerPrefs::StoredInt PlayerPrefs::GetStoredInt(const std::string& key) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
+  StoredInt out;
   auto v = Db(s).Read(key);
-  if (!v || v->kind != Kind::Int) return defaultValue;
-  if (v->i < std::numeric_limits<int>::min() || v->i > std::numeric_limits<int>::max()) return defaultValue;
-  return static_cast<int>(v->i);
+  if (!v) return out;
+  if (v->kind == Kind::Int) {
+    out.state = StoredInt::State::Ok;
+    out.value = v->i;
+    return out;
+  }
+  out.state = StoredInt::State::Unreadable;
+  switch (v->kind) {
+    case Kind::Float: out.description = FloatText(v->f) + " (a float)"; break;
+    case Kind::Text: out.description = "\"" + v->s + "\" (a text)"; break;
+    default: out.description = v->s; break;
+  }
+  return out;
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  const StoredInt v = GetStoredInt(key);
+  if (v.state == StoredInt::State::Missing) return defaultValue;
+  if (v.state == StoredInt::State::Ok && v.value >= std::numeric_limits<int>::min() &&
+      v.value <= std::numeric_limits<int>::max())
+    return static_cast<int>(v.value);
+  const std::string held = v.state == StoredInt::State::Ok ? std::to_string(v.value) : v.description;
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  PrefsDatabase& db = Db(s);
+  const bool kept = db.KeepUnreadable(key);
+  Log::Error("Saved progress key \"" + key + "\" holds " + held + ", which is not a 32-bit integer; it reads as " +
+             std::to_string(defaultValue) +
+             (kept ? ", and the value is kept in the table prefs_unreadable of " + db.Path() : std::string()));
+  return defaultValue;
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
@@ -113,6 +149,27 @@ void PlayerPrefs::Save() {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   Db(s);
+}
+
+PlayerPrefs::Transaction::Transaction() {
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  open_ = Db(s).Begin();
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+  if (!open_) return;
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  s.db.Rollback();
+}
+
+bool PlayerPrefs::Transaction::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  Store& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.db.Commit();
 }
 
 void PlayerPrefs::UseFolder(const std::string& folder) {

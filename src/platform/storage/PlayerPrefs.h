@@ -1,16 +1,31 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace tw {
 
 /// The persistent key-value store of saved progress: integers, floats and texts by key.
 /// It lives in "prefs.db" in the data folder (Application::DataPath() unless UseFolder
-/// says otherwise) and is opened at first use. Every write is committed before it returns,
-/// so a killed process keeps every value written before. A damaged or unreadable file is
-/// reported in the log and moved aside, and the store starts empty. Main thread only.
+/// says otherwise) and is opened at first use. Every write outside a Transaction is committed
+/// before it returns, so a killed process keeps every value written before. A damaged file is
+/// reported in the log and moved aside, and the store starts empty; a file that cannot be
+/// opened or read is reported and left alone, and the run keeps its progress in memory.
+/// Main thread only.
 class PlayerPrefs {
  public:
-  /// The stored integer, or `defaultValue` when the key is missing or holds another kind.
+  /// What an integer key holds, for a caller that must tell a missing key from one it cannot use.
+  struct StoredInt {
+    enum class State { Missing, Ok, Unreadable };
+    State state = State::Missing;
+    int64_t value = 0;        ///< when Ok: the whole stored integer, which may lie beyond 32 bits
+    std::string description;  ///< when Unreadable: what the key holds, for messages
+  };
+  static StoredInt GetStoredInt(const std::string& key);
+
+  /// The stored integer, or `defaultValue` when the key is missing or holds another kind. A
+  /// value it cannot read as a 32-bit integer (too large, a float, a text, binary data) is
+  /// reported and kept aside in the file (see PrefsDatabase::KeepUnreadable) before the default
+  /// is returned, so that a later write does not lose it.
   static int GetInt(const std::string& key, int defaultValue = 0);
   static void SetInt(const std::string& key, int value);
   /// The stored float, or `defaultValue` when the key is missing or holds another kind.
@@ -26,6 +41,21 @@ class PlayerPrefs {
   static void DeleteAll();
   /// Writes are committed at once; kept for callers that ask for an explicit save.
   static void Save();
+
+  /// Makes the writes made while it lives one transaction: after Commit they are all saved,
+  /// and when it is dropped without Commit (or the process is killed before) none of them are.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    /// False (logged) when the writes could not be saved.
+    bool Commit();
+
+   private:
+    bool open_ = false;
+  };
 
   /// Points the store at `folder` (closing the open file); empty follows the data folder.
   static void UseFolder(const std::string& folder);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -23,18 +24,23 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+// A value that a read could not take as the kind it expects is copied here before anything can
+// overwrite it, so that it can still be rescued by hand.
+constexpr const char* kUnreadableSchema =
+    "CREATE TABLE IF NOT EXISTS prefs_unreadable (key TEXT NOT NULL, kind INTEGER, value, found TEXT NOT NULL)";
+constexpr const char* kKeepUnreadable =
+    "INSERT INTO prefs_unreadable (key, kind, value, found) "
+    "SELECT key, kind, value, ?2 FROM prefs WHERE key = ?1 AND NOT EXISTS "
+    "(SELECT 1 FROM prefs_unreadable u WHERE u.key = ?1 AND u.kind IS prefs.kind AND u.value IS prefs.value)";
 
-// Codes that say the file itself cannot serve as the store (as opposed to a busy lock or a
-// full disk, where the file is fine and must be left alone).
+// Codes that say the file's contents are not a database. Everything else (a read error, a
+// file without permission or one that cannot be opened, a busy lock, a full disk) says nothing
+// about the contents: such a file may hold healthy progress and must be left alone.
 bool IsDamage(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_IOERR:
     case SQLITE_FORMAT:
-    case SQLITE_ERROR:  // a file of another layout: the store's statements do not fit it
       return true;
     default:
       return false;
@@ -62,6 +68,8 @@ void PrefsDatabase::Finalize() {
 }
 
 void PrefsDatabase::Close() {
+  if (db_ && transactionDepth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  transactionDepth_ = 0;
   Finalize();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
@@ -102,8 +110,17 @@ PrefsDatabase::OpenResult PrefsDatabase::TryOpen(const std::string& path, std::s
   if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&select_, kSelect}, {&upsert_, kUpsert}, {&delete_, kDelete}, {&deleteAll_, kDeleteAll}};
-  for (auto& [st, sql] : statements)
-    if ((rc = sqlite3_prepare_v2(db_, sql, -1, st, nullptr)) != SQLITE_OK) return fail(rc);
+  for (auto& [st, sql] : statements) {
+    if ((rc = sqlite3_prepare_v2(db_, sql, -1, st, nullptr)) == SQLITE_OK) continue;
+    // A healthy database of another layout (its own "prefs" table): the store's statements do
+    // not fit it, so it cannot serve as the store and is set aside like a damaged one.
+    if ((sqlite3_extended_errcode(db_) & 0xff) == SQLITE_ERROR) {
+      error = std::string("not a saved progress store: ") + sqlite3_errmsg(db_);
+      Close();
+      return OpenResult::Damaged;
+    }
+    return fail(rc);
+  }
   path_ = path;
   return OpenResult::Ok;
 }
@@ -148,7 +165,7 @@ void PrefsDatabase::Open(const std::string& path) {
   if (r == OpenResult::Ok) return;
   if (r == OpenResult::Failed) {
     Log::Error("Cannot open the saved progress file " + path + " (" + error +
-               "); progress of this run is kept in memory only");
+               "); the file is left as it is, and progress of this run is kept in memory only");
     OpenInMemory();
     return;
   }
@@ -203,18 +220,90 @@ std::optional<PrefsDatabase::Value> PrefsDatabase::Read(const std::string& key) 
       v.s.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(select_, 1)));
       out = v;
     } else {
-      Log::Warning("Saved progress key \"" + key + "\" holds a value of an unknown kind; it reads as missing");
+      v.kind = Kind::Unknown;
+      v.s = Describe(select_, 1);
+      out = v;
     }
-  } else if (rc != SQLITE_DONE) {
-    Log::Error("Cannot read \"" + key + "\" from the saved progress: " + std::string(sqlite3_errmsg(db_)));
   }
+  const std::string error = rc == SQLITE_ROW || rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
   sqlite3_reset(select_);
   sqlite3_clear_bindings(select_);
+  if (!error.empty()) {
+    // The file may hold healthy progress that could not be read just now: what this run would
+    // write on top of a failed read must not reach it.
+    Log::Error("Cannot read \"" + key + "\" from the saved progress file " + path_ + " (" + error +
+               "); the file is left as it is, and progress of this run is kept in memory only");
+    OpenInMemory();
+    return std::nullopt;
+  }
   return out;
 }
 
-bool PrefsDatabase::Write(const std::string& key, const Value& value) {
+std::string PrefsDatabase::Describe(sqlite3_stmt* st, int column) {
+  switch (sqlite3_column_type(st, column)) {
+    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(st, column));
+    case SQLITE_FLOAT: {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "%.17g (a float)", sqlite3_column_double(st, column));
+      return buf;
+    }
+    case SQLITE_TEXT: {
+      const unsigned char* text = sqlite3_column_text(st, column);
+      std::string s(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(st, column)));
+      if (s.size() > 40) s = s.substr(0, 40) + "...";
+      return "\"" + s + "\" (a text)";
+    }
+    case SQLITE_BLOB: return std::to_string(sqlite3_column_bytes(st, column)) + " bytes of binary data";
+    default: return "nothing (null)";
+  }
+}
+
+bool PrefsDatabase::KeepUnreadable(const std::string& key) {
+  if (!db_ || path_.empty()) return false;
+  // Made when first needed (it is rare), so that opening the store never has to write.
+  sqlite3_stmt* keep = nullptr;
+  if (sqlite3_exec(db_, kUnreadableSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db_, kKeepUnreadable, -1, &keep, nullptr) != SQLITE_OK) {
+    Log::Error("Cannot keep the unreadable value of \"" + key + "\" in the saved progress: " +
+               sqlite3_errmsg(db_));
+    sqlite3_finalize(keep);
+    return false;
+  }
+  const std::string found = Stamp();
+  sqlite3_bind_text(keep, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(keep, 2, found.data(), static_cast<int>(found.size()), SQLITE_TRANSIENT);
+  const bool ok = Step(keep, "keep the unreadable value of", key);
+  sqlite3_finalize(keep);
+  return ok;
+}
+
+bool PrefsDatabase::Begin() {
   if (!db_) return false;
+  if (transactionDepth_++ > 0) return true;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  transactionDepth_ = 0;
+  Log::Error("Cannot start a transaction in the saved progress: " + std::string(sqlite3_errmsg(db_)));
+  return false;
+}
+
+bool PrefsDatabase::Commit() {
+  if (!db_ || transactionDepth_ == 0) return false;
+  if (--transactionDepth_ > 0) return true;
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  Log::Error("Cannot commit the saved progress: " + std::string(sqlite3_errmsg(db_)) +
+             "; none of its values are saved");
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+void PrefsDatabase::Rollback() {
+  if (!db_ || transactionDepth_ == 0) return;
+  transactionDepth_ = 0;
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool PrefsDatabase::Write(const std::string& key, const Value& value) {
+  if (!db_ || value.kind == Kind::Unknown) return false;
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(upsert_, 2, static_cast<int>(value.kind));
   switch (value.kind) {
@@ -223,6 +312,7 @@ bool PrefsDatabase::Write(const std::string& key, const Value& value) {
     case Kind::Text:
       sqlite3_bind_text(upsert_, 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
       break;
+    case Kind::Unknown: break;
   }
   return Step(upsert_, "save", key);
 }

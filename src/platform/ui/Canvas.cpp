@@ -14,6 +14,15 @@
 
 namespace tw {
 
+namespace {
+// The world keeps its enabled canvases under this key, so the root ones are found without a
+// walk over every component.
+const char kCanvasKind = 0;
+}  // namespace
+
+void Canvas::OnEnable() { Engine::Current().GetWorld().AddToKind(&kCanvasKind, this); }
+void Canvas::OnDisable() { Engine::Current().GetWorld().RemoveFromKind(&kCanvasKind, this); }
+
 void Canvas::Awake() {
   RectTransform::Ensure(gameObject());
   UpdatePlacement();
@@ -114,9 +123,8 @@ std::vector<UIMesh> Canvas::BuildMeshes() {
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
   if (!Engine::HasCurrent()) return out;
-  for (Component* c : Engine::Current().GetWorld().Components())
-    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && !canvas->IsDestroyed() && canvas->IsActiveAndEnabled() && canvas->IsRoot())
-      out.push_back(canvas);
+  for (Component* c : Engine::Current().GetWorld().OfKind(&kCanvasKind))
+    if (auto* canvas = static_cast<Canvas*>(c); canvas->IsActiveAndEnabled() && canvas->IsRoot()) out.push_back(canvas);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }

@@ -59,6 +59,8 @@ class Canvas final : public Component {
   static std::vector<Canvas*> RootCanvases();
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace tw

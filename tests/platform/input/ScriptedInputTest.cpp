@@ -173,7 +173,9 @@ TEST_F(InputTest, BadScriptLinesAreLoggedAndSkipped) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 10);
 
   EXPECT_FALSE(s.Load("/nonexistent/input.txt"));
-  EXPECT_TRUE(log.Has("Cannot read the input script /nonexistent/input.txt"));
+  EXPECT_TRUE(log.Has("Cannot read the input script: /nonexistent/input.txt does not exist"));
+  EXPECT_FALSE(s.Load("/tmp"));  // a folder
+  EXPECT_TRUE(log.Has("Cannot read the input script: /tmp is a folder, not a file"));
   EXPECT_EQ(KeyCodeFromName("Alpha3"), KeyCode::Alpha3);
   EXPECT_EQ(KeyCodeFromName("Z"), KeyCode::Z);
   EXPECT_EQ(KeyCodeFromName("Escape"), KeyCode::Escape);

@@ -355,6 +355,49 @@ TEST(MeshColliderQueries, RebuiltOnlyWhenGivenTheMeshAgain) {
 namespace tw {
 namespace {
 
+// A sync after a move visits only what moved: every kind of move must still reach the query
+// that follows it, without a physics step in between.
+TEST(RayAfterMove, SeesEveryMovedColliderAtItsNewPlace) {
+  Engine engine;
+  auto* box = test::MakeCollider<BoxCollider>("box", {0, 0, 0}, Vector3{1, 1, 1});
+  GameObject* parent = GameObject::Create("parent");
+  parent->transform()->SetPosition({-20, 0, 0});
+  auto* child = GameObject::Create("child", parent->transform())->AddComponent<SphereCollider>(0.5f);
+  auto* still = test::MakeCollider<BoxCollider>("still", {0, 0, 20}, Vector3{1, 1, 1});
+  auto hitAt = [](Vector3 p) {
+    RaycastHit hit;
+    return Physics::Raycast(p + Vector3{0, 5, 0}, {0, -1, 0}, hit, 10.0f) ? hit.collider.get() : nullptr;
+  };
+  ASSERT_EQ(hitAt({0, 0, 0}), box);
+  ASSERT_EQ(hitAt({0, 0, 0.1f}), box);
+
+  for (int step = 1; step <= 3; ++step) {  // moved again after each query
+    const float x = 3.0f * static_cast<float>(step);
+    box->transform()->SetPosition({x, 0, 0});
+    EXPECT_EQ(hitAt({x, 0, 0}), box) << step;
+    EXPECT_EQ(hitAt({x - 3, 0, 0}), nullptr) << step;
+  }
+  // A parent's move carries its child's collider, even when the child was moved first.
+  child->transform()->SetLocalPosition({0, 0, 1});
+  parent->transform()->SetPosition({-5, 0, 0});
+  EXPECT_EQ(hitAt({-5, 0, 1}), child);
+  parent->transform()->SetPosition({-8, 0, 0});
+  EXPECT_EQ(hitAt({-8, 0, 1}), child);
+  EXPECT_EQ(hitAt({-5, 0, 1}), nullptr);
+  EXPECT_EQ(hitAt({0, 0, 20}), still);
+  // A collider removed while its move waits, and one added to a moved object.
+  box->transform()->SetPosition({30, 0, 0});
+  DestroyImmediate(box->gameObject());
+  EXPECT_EQ(hitAt({30, 0, 0}), nullptr);
+  still->transform()->SetPosition({40, 0, 0});
+  auto* second = still->gameObject()->AddComponent<SphereCollider>(0.5f, Vector3{0, 0, 3});
+  EXPECT_EQ(hitAt({40, 0, 0}), still);
+  EXPECT_EQ(hitAt({40, 0, 3}), second);
+  still->transform()->SetPosition({50, 0, 0});
+  EXPECT_EQ(hitAt({50, 0, 0}), still);
+  EXPECT_EQ(hitAt({50, 0, 3}), second);
+}
+
 TEST(LayerMaskOfLayer, AnUnknownLayerSelectsNothing) {
   EXPECT_EQ(LayerMask::MaskOfLayer(-1), 0) << "-1 as a mask would be every layer";
   EXPECT_EQ(LayerMask::MaskOfLayer(LayerMask::NameToLayer("no such layer")), 0);

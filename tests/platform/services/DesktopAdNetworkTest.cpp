@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/app/Log.h"
 #include "platform/services/AdTestSupport.h"
 
@@ -195,6 +197,21 @@ TEST_F(DesktopAdNetworkTest, BannerShownBeforeItExistsAppearsOnceCreated) {
   ads.HideBanner("ban");
   Frames(1);
   EXPECT_FALSE(views.back().bannerVisible);
+}
+
+// Times set in code are held to the same limit as the settings files, so that a countdown
+// never shows a number that wrapped around.
+TEST_F(DesktopAdNetworkTest, AnEndlessCountdownIsClampedToTheLongestAdvertisement) {
+  DesktopAdSettings s = Quick();
+  s.interstitialSeconds = std::numeric_limits<double>::infinity();
+  s.loadDelaySeconds = std::numeric_limits<double>::quiet_NaN();
+  DesktopAdNetwork& ads = Start(s);
+  EXPECT_EQ(ads.Settings().interstitialSeconds, DesktopAdSettings::kMaxSeconds);
+  EXPECT_EQ(ads.Settings().loadDelaySeconds, 0);
+  ASSERT_TRUE(ads.IsInterstitialReady("inter"));
+  ads.ShowInterstitial("inter");
+  Frames(2);
+  EXPECT_EQ(ads.View().secondsLeft, 3600);
 }
 
 }  // namespace

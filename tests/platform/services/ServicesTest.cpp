@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/ScratchFolder.h"
 #include "platform/app/Application.h"
@@ -101,6 +104,54 @@ TEST_F(ServiceSettingsTest, BadEntriesAreLoggedByNameNeverByValue) {
     EXPECT_EQ(s.bannerAdUnit, ServiceSettings::Defaults().bannerAdUnit);
     EXPECT_EQ(s.desktopAds.loadDelaySeconds, DesktopAdSettings{}.loadDelaySeconds);
   }
+}
+
+// Numbers beyond their range never end the program, and every time setting stays a sane
+// number of seconds.
+TEST_F(ServiceSettingsTest, NumbersOutOfRangeAreLoggedAndGiveTheirDefaultOrLimit) {
+  const std::string file = folder.File("services.json");
+  ScratchFolder::Write(file, R"({"bannerAdUnit": "aaaaaaaaaaaaaaaa", "desktopAds": {"loadDelaySeconds": 1e400}})");
+  {
+    LogCapture log;
+    ServiceSettings s = ServiceSettings::Load(folder.Path());
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"Service settings: " + file + " holds a number out of range; using the defaults"}));
+    EXPECT_EQ(s.bannerAdUnit, ServiceSettings::Defaults().bannerAdUnit);
+  }
+  ScratchFolder::Write(file, R"({"desktopAds": {"interstitialSeconds": 1e300, "rewardedSeconds": 3600}})");
+  setenv("TW_ADS_LOAD_DELAY", "inf", 1);
+  setenv("TW_ADS_INIT_DELAY", "nan", 1);
+  setenv("TW_ADS_REWARDED_SECONDS", "1e400", 1);
+  LogCapture log;
+  ServiceSettings s = ServiceSettings::Load(folder.Path());
+  EXPECT_EQ(log.Texts(LogLevel::Warning),
+            (std::vector<std::string>{
+                "Service settings: " + file + " \"desktopAds.interstitialSeconds\" is more than 3600 seconds; using 3600",
+                "Service settings: TW_ADS_INIT_DELAY is not a number of seconds; ignored",
+                "Service settings: TW_ADS_LOAD_DELAY is more than 3600 seconds; using 3600",
+                "Service settings: TW_ADS_REWARDED_SECONDS is not a number of seconds; ignored"}));
+  EXPECT_EQ(s.desktopAds.interstitialSeconds, 3600);
+  EXPECT_EQ(s.desktopAds.loadDelaySeconds, 3600);
+  EXPECT_EQ(s.desktopAds.initDelaySeconds, DesktopAdSettings{}.initDelaySeconds);
+  EXPECT_EQ(s.desktopAds.rewardedSeconds, 3600);
+}
+
+TEST_F(ServiceSettingsTest, ASettingsPathThatIsNoRegularFileIsSkipped) {
+  const std::string file = folder.File("services.json");
+  std::filesystem::create_directories(file);
+  {
+    LogCapture log;
+    EXPECT_EQ(ServiceSettings::Load(folder.Path()).bannerAdUnit, ServiceSettings::Defaults().bannerAdUnit);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"Service settings: " + file + " is a folder, not a file; using the defaults"}));
+  }
+  std::filesystem::remove(file);
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);  // no writer: a plain read would wait for ever
+  LogCapture log;
+  EXPECT_EQ(ServiceSettings::Load(folder.Path()).bannerAdUnit, ServiceSettings::Defaults().bannerAdUnit);
+  EXPECT_EQ(log.Texts(LogLevel::Warning),
+            (std::vector<std::string>{"Service settings: " + file +
+                                      " is not a regular file (a device or a pipe); using the defaults"}));
 }
 
 class ServicesTest : public AdFixture {

@@ -147,11 +147,6 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndProgressStartsEmpty) {
   const Case cases[] = {
       {"garbage", [](const std::string& p) { ScratchFolder::Write(p, std::string(5000, '\x5a') + "not a database"); }},
       {"cut short", [](const std::string& p) { ScratchFolder::Write(p, ScratchFolder::Read(p).substr(0, 8192)); }},
-      {"a folder in its place",
-       [](const std::string& p) {
-         fs::remove(p);
-         fs::create_directories(fs::path(p) / "inside");
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -140,3 +140,37 @@ TEST_F(CanvasFixture, LayoutGroupsPlaceTheirChildren) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// The engine keeps its enabled canvases in a list: the root canvases come from it in drawing
+// order (sorting order, then creation) through every way a canvas is switched on and off.
+TEST_F(CanvasFixture, RootCanvasesFollowEnablingNestingAndSortingOrder) {
+  auto make = [](const char* name, int order, Transform* parent = nullptr) {
+    auto* c = GameObject::Create(name, parent)->AddComponent<Canvas>();
+    c->sortingOrder = order;
+    return c;
+  };
+  Canvas* top = make("top", 5);
+  Canvas* low = make("low", -1);
+  Canvas* inner = make("inner", -9, top->transform());  // part of `top`, never a root
+  Canvas* late = make("late", 0);
+  using List = std::vector<Canvas*>;
+  EXPECT_EQ(Canvas::RootCanvases(), (List{low, canvas, late, top}));
+  late->SetEnabled(false);
+  top->gameObject()->SetActive(false);
+  EXPECT_EQ(Canvas::RootCanvases(), (List{low, canvas}));
+  late->SetEnabled(true);  // back in creation order among equal orders
+  top->gameObject()->SetActive(true);
+  top->SetEnabled(false);  // its child canvas is a root while it is off
+  EXPECT_EQ(Canvas::RootCanvases(), (List{inner, low, canvas, late}));
+  top->SetEnabled(true);
+  Destroy(low->gameObject());
+  EXPECT_EQ(Canvas::RootCanvases(), (List{low, canvas, late, top})) << "there until the end of the frame";
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(Canvas::RootCanvases(), (List{canvas, late, top}));
+}
+
+}  // namespace
+}  // namespace tw
