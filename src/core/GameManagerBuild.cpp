@@ -179,11 +179,12 @@ void GameManager::CombineRoad() {
 
     if (surface) {
       if (auto& cpu = surface->tvl_trackParamsCPUbased) {
-        std::lock_guard<std::mutex> lock(cpu->lock);
-        cpu->meshF = filter;
-        cpu->originalVertices = merged->Vertices();
-        cpu->storedVertices = merged->Vertices();
-        cpu->startingVertices = merged->Vertices();
+        {
+          std::lock_guard<std::mutex> lock(cpu->lock);
+          cpu->meshF = filter;
+        }
+        // The three lists, each a copy of the merged mesh's vertices.
+        surface->fCPUbased_FillVertexLists();
       }
       surface->tvl_Collider_ColliderOffset = {0, -0.35f, 0};
       surface->f_UpdateMeshCollider();

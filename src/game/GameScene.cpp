@@ -3,12 +3,14 @@
 #include "ads/AdsDisplay.h"
 #include "ads/AnalyticsTracker.h"
 #include "core/GameManager.h"
+#include "game/CharacterTracks.h"
 #include "game/GameAssets.h"
 #include "game/LevelFiles.h"
 #include "game/SceneParts.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/GameObject.h"
+#include "tracks/Trevalon_Object.h"
 
 void BuildGameScene(const GameSceneOptions& options) {
   tw::LayerMask::SetLayerName(scene::kObstaclesLayer, "Obstacles");
@@ -30,6 +32,10 @@ void BuildGameScene(const GameSceneOptions& options) {
 
   scene::BuildLevelTemplates(*gm, holder);
   scene::BuildPlayer(*gm);
+  // The characters press their tracks into the level's dig surface, on its worker if asked.
+  if (tw::GameObject* pivot = gm->PlayerPivot.get()) pivot->AddComponent<CharacterTracks>();
+  if (Trevalon_Object* surface = gm->rTrevalon.get())
+    if (surface->tvl_trackParamsCPUbased) surface->tvl_trackParamsCPUbased->tvl_MultithreadingSupported = options.surfaceWorker;
   scene::TuneMotion(*gm);
   scene::BuildInterface(*gm, holder);
 

@@ -8,6 +8,8 @@ struct GameSceneOptions {
   int level = -1;
   /// Layout text to play instead of the shipped one (a level designer's file).
   std::optional<std::string> layoutText;
+  /// The level's dig surface takes its tracks on a worker thread.
+  bool surfaceWorker = false;
 };
 
 /// Registers nothing: builds the shipped game's scene into the current engine (called by the

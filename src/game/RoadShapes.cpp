@@ -13,7 +13,8 @@ namespace {
 
 constexpr float kLength = 10;
 constexpr float kDepth = 1.6f;
-constexpr int kRows = 8;
+// Rows and columns close enough for the dig surface to show the characters' tracks.
+constexpr int kRows = 16;
 
 RoadProfile ProfileOfWidth(char w) {
   switch (w) {
@@ -78,7 +79,7 @@ bool HasGround(const RoadShape& shape, float x, float u) {
 tw::MeshPtr BuildRoadMesh(const RoadShape& shape) {
   MeshBuilder mb;
   const float widest = std::max(shape.from.outer - shape.from.inner, shape.to.outer - shape.to.inner);
-  const int cols = std::max(3, static_cast<int>(std::ceil(widest / 1.2f)));
+  const int cols = std::max(3, static_cast<int>(std::ceil(widest / 0.6f)));
   // The road's sides: warm layers under the light top.
   const Color wall{0.95f, 0.76f, 0.7f, 1};
   const Color wallLow{0.82f, 0.58f, 0.6f, 1};

@@ -1,13 +1,27 @@
 #include "tracks/Trevalon_Object.h"
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/math/Matrix4x4.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/time/Time.h"
+#include "tracks/Trevalon_Worker.h"
+
+namespace {
+
+float EaseStep(float rate) { return std::clamp(rate * tw::Time::DeltaTime(), 0.0f, 1.0f); }
+
+}  // namespace
 
 void Trevalon_Object::Awake() {
   auto* renderer = gameObject()->GetComponent<tw::MeshRenderer>();
@@ -24,6 +38,245 @@ void Trevalon_Object::Awake() {
   if (tvl_Collider_GenerateMeshCollider) f_UpdateMeshCollider();
 }
 
+void Trevalon_Object::Start() {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (tvl_UseGPUbasedType || !rec || !rec->tvl_MultithreadingSupported) return;
+  tw::Transform* t = transform();
+  cachedRotation = t->Rotation();
+  cachedPosition = t->Position();
+  cachedScale = t->LossyScale();
+  // One worker per record: one started earlier on it (another surface's, or this one's) is
+  // stopped and joined first, so no thread is left sweeping lists it no longer owns.
+  rec->tvl_Thread.reset();
+  rec->tvl_Thread = std::make_unique<Trevalon_Worker>(*rec, this);
+  {
+    std::lock_guard<std::mutex> lock(rec->lock);
+    shownApplied = rec->tvl_Thread->AppliedLocked();
+  }
+}
+
+void Trevalon_Object::StopWorker() {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (rec && rec->tvl_Thread && rec->tvl_Thread->Owner() == this) rec->tvl_Thread.reset();
+}
+
+void Trevalon_Object::OnDestroy() { StopWorker(); }
+
+void Trevalon_Object::OnApplicationQuit() { StopWorker(); }
+
+TrackPress Trevalon_Object::MakePress(tw::Vector3 point, float radius, tw::Vector3 direction) {
+  const TrackParams_CPUbased& rec = *tvl_trackParamsCPUbased;
+  tw::Transform* t = transform();
+  cachedPosition = t->Position();
+  cachedRotation = t->Rotation();
+  cachedScale = t->LossyScale();
+  TrackPress press;
+  press.point = point;
+  press.radius = radius;
+  press.direction = direction;
+  // Both paths measure with the world placement (position, rotation, world scale) sampled here.
+  press.localToWorld = tw::Matrix4x4::TRS(cachedPosition, cachedRotation, cachedScale);
+  press.exponential = rec.tvl_ExponentialDeformation;
+  press.instantRadius = rec.tvl_InstantRadius;
+  press.keepLower = rec.tvl_Direction.y < 0;
+  return press;
+}
+
+void Trevalon_Object::fCPUbased_CreateTrack(tw::Vector3 point, float size, tw::Vector3 direction) {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (!rec) return;
+  PressTrack(point, rec->tvl_AdjustTrackSizeToInputSize ? size : rec->tvl_Radius, direction);
+}
+
+void Trevalon_Object::PressTrack(tw::Vector3 point, float radius, tw::Vector3 direction) {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  const TrackPress press = MakePress(point, radius, direction);
+  smoothingPending = true;
+  repairPending = true;
+
+  Trevalon_Worker* worker = rec->tvl_Thread.get();
+  if (rec->tvl_MultithreadingSupported && worker && worker->Owner() == this && worker->Running()) {
+    requestPoint = point;
+    requestRadius = radius;
+    requestDirection = direction;
+    // Queued, none lost; the mesh takes the result once the worker has pressed it (LateUpdate).
+    worker->Queue(press);
+    return;
+  }
+
+  {
+    std::lock_guard<std::mutex> lock(rec->lock);
+    if (!rec->pressBounds.Valid(rec->storedVertices.size()))
+      rec->pressBounds.Rebuild(rec->storedVertices, rec->startingVertices);
+    ApplyTrackPress(press, rec->originalVertices, rec->storedVertices, &rec->pressBounds);
+  }
+  // The mesh takes the stored vertices once after the frame's callbacks (LateUpdate), however
+  // many tracks the frame made, before it is drawn: the same picture as a rewrite per track.
+  if (!rec->tvl_CustomInteractionSpeed) meshBehind = true;
+}
+
+void Trevalon_Object::FlushTracks() {
+  if (!meshBehind) return;
+  meshBehind = false;
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (!rec) return;
+  std::vector<tw::Vector3> shown;
+  {
+    std::lock_guard<std::mutex> lock(rec->lock);
+    shown = rec->storedVertices;
+  }
+  ShowVertices(std::move(shown));
+}
+
+void Trevalon_Object::fCPUbased_ResetSurface() {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (!rec) return;
+  std::lock_guard<std::mutex> lock(rec->lock);
+  // Requests made before the reset are dropped with it, so none presses the surface afterwards.
+  if (rec->tvl_Thread) rec->tvl_Thread->DropPendingLocked();
+  const size_t n = std::min(rec->storedVertices.size(), rec->startingVertices.size());
+  std::copy_n(rec->startingVertices.begin(), n, rec->storedVertices.begin());
+}
+
+void Trevalon_Object::fCPUbased_FillVertexLists() {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (!rec) return;
+  tw::MeshFilter* filter = rec->meshF.get();
+  if (!filter || !filter->sharedMesh()) {
+    tw::Log::Error("Trevalon Object - no mesh to take tracks (meshF)");
+    return;
+  }
+  // The filter's own copy: a mesh shared with a template or another object is never pressed.
+  tw::MeshPtr mesh = filter->mesh();
+  mesh->MarkDynamic();
+  std::lock_guard<std::mutex> lock(rec->lock);
+  if (rec->tvl_Thread) rec->tvl_Thread->DropPendingLocked();
+  rec->originalVertices = mesh->Vertices();
+  rec->storedVertices = mesh->Vertices();
+  rec->startingVertices = mesh->Vertices();
+  rec->pressBounds.Rebuild(rec->storedVertices, rec->startingVertices);
+}
+
+void Trevalon_Object::ShowVertices(std::vector<tw::Vector3> vertices) {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  tw::MeshFilter* filter = rec ? rec->meshF.get() : nullptr;
+  if (!filter || !filter->sharedMesh()) return;
+  tw::MeshPtr mesh = filter->mesh();
+  if (static_cast<int>(vertices.size()) != mesh->VertexCount()) {
+    if (!warnedMismatch) {
+      tw::Log::Error("Trevalon Object - the vertex lists (" + std::to_string(vertices.size()) +
+                     ") do not match the mesh (" + std::to_string(mesh->VertexCount()) + "); tracks are not shown");
+      warnedMismatch = true;
+    }
+    return;
+  }
+  mesh->SetVertices(std::move(vertices));
+  mesh->RecalculateNormals();
+  colliderBehind = true;
+}
+
+void Trevalon_Object::LateUpdate() {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (tvl_UseGPUbasedType || !rec) return;
+  if (rec->tvl_MultithreadingSupported) {
+    // The worker's presses are handed to the mesh in the frame they are done.
+    Trevalon_Worker* worker = rec->tvl_Thread.get();
+    if (worker && worker->Owner() == this) {
+      std::vector<tw::Vector3> shown;
+      bool fresh = false;
+      {
+        std::lock_guard<std::mutex> lock(rec->lock);
+        if (worker->AppliedLocked() != shownApplied) {
+          shownApplied = worker->AppliedLocked();
+          shown = rec->storedVertices;
+          fresh = true;
+        }
+      }
+      if (fresh) ShowVertices(std::move(shown));
+    }
+  } else {
+    SmoothingPass(tw::Time::DeltaTime());
+    RepairPass(tw::Time::DeltaTime());
+    FlushTracks();
+  }
+  if (colliderBehind) FollowCollider();
+}
+
+void Trevalon_Object::SmoothingPass(float) {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (!rec->tvl_CustomInteractionSpeed || !smoothingPending) return;
+  tw::MeshFilter* filter = rec->meshF.get();
+  if (!filter || !filter->sharedMesh()) return;
+  const float t = EaseStep(rec->tvl_InteractionSpeed);
+  size_t count = 0;
+  std::vector<tw::Vector3> next;
+  {
+    std::lock_guard<std::mutex> lock(rec->lock);
+    const auto& stored = rec->storedVertices;
+    if (rec->tvl_ContinuousEffect) {
+      auto& base = rec->originalVertices;
+      const size_t n = std::min(base.size(), stored.size());
+      for (size_t i = 0; i < n; ++i) {
+        if (base[i] == stored[i]) ++count;
+        base[i] = base[i] + (stored[i] - base[i]) * t;
+      }
+      if (count == base.size()) smoothingPending = false;
+      next = base;
+      rec->pressBounds.Invalidate();
+    } else {
+      next = filter->sharedMesh()->Vertices();
+      const size_t n = std::min(next.size(), stored.size());
+      for (size_t i = 0; i < n; ++i) {
+        if (next[i] == stored[i]) ++count;
+        next[i] = next[i] + (stored[i] - next[i]) * t;
+      }
+      if (count == next.size()) smoothingPending = false;
+    }
+  }
+  ShowVertices(std::move(next));
+}
+
+void Trevalon_Object::RepairPass(float) {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (!rec->tvl_RepairSurface || !repairPending) return;
+  const float t = EaseStep(rec->tvl_RepairSpeed);
+  size_t count = 0;
+  {
+    std::lock_guard<std::mutex> lock(rec->lock);
+    auto& stored = rec->storedVertices;
+    const auto& base = rec->originalVertices;
+    const auto& start = rec->startingVertices;
+    const size_t n = std::min({stored.size(), base.size(), start.size()});
+    for (size_t i = 0; i < n; ++i) {
+      if (base[i] == stored[i]) ++count;
+      stored[i] = stored[i] + (start[i] - stored[i]) * t;
+    }
+    if (count == stored.size()) repairPending = false;
+  }
+  // Without eased tracks the mesh takes the repaired vertices (in this frame's one write).
+  if (!rec->tvl_CustomInteractionSpeed) meshBehind = true;
+}
+
+void Trevalon_Object::OnCollisionEnter(const tw::Collision& collision) { ContactTracks(collision); }
+
+void Trevalon_Object::OnCollisionStay(const tw::Collision& collision) { ContactTracks(collision); }
+
+void Trevalon_Object::ContactTracks(const tw::Collision& collision) {
+  TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
+  if (tvl_UseGPUbasedType || !rec || !rec->tvl_RigidbodiesAllowed || collision.contacts.empty()) return;
+  if (rec->tvl_MinimumForceDetection != 0) {
+    if (tw::Rigidbody* body = collision.rigidbody.get())
+      if (body->Velocity().Magnitude() < rec->tvl_MinimumForceDetection) return;
+  }
+  // The contact's own radius: the shared record's `tvl_Radius` stays as set, for every surface.
+  float radius = rec->tvl_Radius;
+  if (rec->tvl_AdjustTrackSizeToInputSize) {
+    tw::Transform* other = collision.transform();
+    radius = 0.25f * (other ? other->LocalScale().Magnitude() : 0.0f);
+  }
+  for (const tw::ContactPoint& contact : collision.contacts) PressTrack(contact.point, radius, rec->tvl_Direction);
+}
+
 void Trevalon_Object::f_UpdateMeshCollider() {
   tw::GameObject* go = gameObject();
   auto* collider = go->GetComponent<tw::MeshCollider>();
@@ -36,21 +289,60 @@ void Trevalon_Object::f_UpdateMeshCollider() {
   else
     source = std::make_shared<tw::Mesh>();
 
-  // The collider lets go of its old shape and takes the source mesh moved by the offset. The
-  // shape is built once, from the moved copy (building it from the source first, only to
-  // replace it at once, would double the cost of every rebuild).
+  // The collider lets go of its old shape (and the old moved copy is released with it) and
+  // takes the source mesh moved by the offset. The shape is built once, from the moved copy.
   collider->SetSharedMesh(nullptr);
+  colliderMesh.reset();
+  colliderBehind = false;
   if (!source) return;
 
   auto copy = std::make_shared<tw::Mesh>(*source);
   std::vector<tw::Vector3> vertices = copy->Vertices();
   for (auto& v : vertices) v += tvl_Collider_ColliderOffset;
   copy->SetVertices(std::move(vertices));
-  copy->RecalculateBounds();
+  collider->SetCookingOptions(tvl_Collider_CookingOptions);
   collider->SetSharedMesh(copy);
+  colliderMesh = copy;
+}
+
+void Trevalon_Object::FollowCollider() {
+  colliderBehind = false;
+  tw::GameObject* go = gameObject();
+  auto* collider = go->GetComponent<tw::MeshCollider>();
+  auto* filter = go->GetComponent<tw::MeshFilter>();
+  if (!collider || !filter || !filter->sharedMesh()) return;
+  const tw::MeshPtr& shown = filter->sharedMesh();
+  if (!colliderMesh || collider->SharedMesh() != colliderMesh || colliderMesh->VertexCount() != shown->VertexCount()) {
+    f_UpdateMeshCollider();
+    return;
+  }
+  // Same triangles, moved vertices: the physics layer refits the existing tree where they moved.
+  const auto& from = colliderMesh->Vertices();
+  const auto& to = shown->Vertices();
+  std::vector<tw::Vector3> vertices(to.size());
+  tw::Vector3 mn, mx;
+  bool moved = false;
+  for (size_t i = 0; i < to.size(); ++i) {
+    const tw::Vector3 v = to[i] + tvl_Collider_ColliderOffset;
+    vertices[i] = v;
+    const tw::Vector3 old = from[i];
+    if (v.x == old.x && v.y == old.y && v.z == old.z) continue;
+    if (!moved) {
+      mn = mx = v;
+      moved = true;
+    }
+    mn = tw::Vector3::Min(mn, tw::Vector3::Min(v, old));
+    mx = tw::Vector3::Max(mx, tw::Vector3::Max(v, old));
+  }
+  if (!moved) return;
+  colliderMesh->SetVertices(std::move(vertices));
+  tw::Bounds region;
+  region.SetMinMax(mn, mx);
+  collider->RefitMoved(region);
 }
 
 void Trevalon_Object::ReleaseRecords() {
+  StopWorker();
   tvl_trackParamsCPUbased.reset();
   tvl_trackParamsGPUbased.reset();
   SetEnabled(false);

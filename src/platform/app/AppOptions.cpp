@@ -27,7 +27,10 @@ Options:
   --level N            start at level N instead of the saved level
   --layout FILE        play the level layout text in FILE instead of the shipped one
   --scene NAME         start with scene NAME: game (the runner, default)
+                       tracks (the deformable track surfaces and the drawing tool)
                        paint (splat painting: painters, the paint controller)
+  --export FILE        where the tracks scene's EXPORT writes its canvas PNG
+                       (default: track_canvas.png in the data folder)
   --input FILE         scripted input, one event a line:
                          FRAME down [X Y]   press (mouse button / touch)
                          FRAME up [X Y]     release
@@ -40,6 +43,7 @@ Options:
   --screenshot FILE    write the last frame as a PNG file
   --screenshot-frame N write the screenshot after frame N instead of the last
   --size WxH           window or offscreen size in pixels (default 540x960)
+  --surface-worker     the level's dig surface takes its tracks on a worker thread
 )";
 }
 
@@ -69,6 +73,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--surface-worker") {
+      o.surfaceWorker = true;
     } else if (a == "--no-render") {
       o.noRender = true;
     } else if (a == "--frames") {
@@ -110,6 +116,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         error = "--scene needs a scene name";
         return false;
       }
+    } else if (a == "--export") {
+      if (!value(o.exportFile)) return false;
     } else if (a == "--input") {
       if (!value(o.inputFile)) return false;
     } else if (a == "--screenshot") {

@@ -19,9 +19,11 @@ struct AppOptions {
   int64_t screenshotFrame = -1;  ///< write the screenshot after this frame instead of the last
   std::string layoutFile;      ///< layout text to play instead of the shipped one
   std::string scene;           ///< scene to start with, by its command-line name; the game if empty
+  std::string exportFile;      ///< where the tracks scene exports its canvas (the data folder if empty)
   int width = 540;
   int height = 960;
   bool noRender = false;       ///< headless without drawing (fast bots and benchmarks)
+  bool surfaceWorker = false;  ///< the level's dig surface takes its tracks on a worker thread
 };
 
 /// Reads the command line; false with a message on a bad option.

@@ -198,9 +198,25 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().held[static_ca
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().down[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().up[static_cast<size_t>(b)]; }
 Vector2 Input::MouseScrollDelta() { return S().wheel; }
-bool Input::GetKey(KeyCode k) { return k != KeyCode::None && k < KeyCode::Count && S().keyHeld[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return k != KeyCode::None && k < KeyCode::Count && S().keyDown[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return k != KeyCode::None && k < KeyCode::Count && S().keyUp[static_cast<size_t>(k)]; }
+namespace {
+/// The mouse button a key code stands for, or -1.
+int MouseButtonOf(KeyCode k) {
+  return k >= KeyCode::Mouse0 && k <= KeyCode::Mouse2 ? static_cast<int>(k) - static_cast<int>(KeyCode::Mouse0) : -1;
+}
+}  // namespace
+
+bool Input::GetKey(KeyCode k) {
+  if (int b = MouseButtonOf(k); b >= 0) return GetMouseButton(b);
+  return k != KeyCode::None && k < KeyCode::Count && S().keyHeld[static_cast<size_t>(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+  if (int b = MouseButtonOf(k); b >= 0) return GetMouseButtonDown(b);
+  return k != KeyCode::None && k < KeyCode::Count && S().keyDown[static_cast<size_t>(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+  if (int b = MouseButtonOf(k); b >= 0) return GetMouseButtonUp(b);
+  return k != KeyCode::None && k < KeyCode::Count && S().keyUp[static_cast<size_t>(k)];
+}
 bool Input::AnyKey() {
   const State& s = S();
   return std::any_of(s.keyHeld.begin(), s.keyHeld.end(), [](bool b) { return b; }) || s.held[0] || s.held[1] ||

@@ -23,6 +23,8 @@ enum class KeyCode {
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
   LeftShift, RightShift, LeftControl, RightControl, F1, F2, F3, F4,
+  /// Mouse buttons read as keys (left, right, middle), so a tool's input key can be either.
+  Mouse0, Mouse1, Mouse2,
   Count
 };
 

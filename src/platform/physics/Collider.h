@@ -44,6 +44,9 @@ class Collider : public Component {
   /// Tells the physics world that the shape's settings changed; `meshGiven` rebuilds a mesh
   /// shape from the mesh's current data.
   void ShapeChanged(bool meshGiven = false);
+  /// Tells the physics world that a mesh shape's vertices moved within `moved` (local space,
+  /// old and new places) while its triangles stayed the same.
+  void ShapeMoved(const Bounds& moved);
 
  private:
   friend class PhysicsWorld;

@@ -26,6 +26,7 @@ using detail::BodyEntry;
 using detail::ColliderEntry;
 using detail::ColliderRole;
 using detail::MeshShapeData;
+using detail::RefitMeshShape;
 using detail::ObjectRef;
 
 namespace {
@@ -229,6 +230,7 @@ struct PhysicsWorld::Impl {
       return true;
     }
     const auto& uv = mesh->UV();
+    const auto& uv2 = mesh->UV2();
     // Same triangles, moved vertices (a surface being dug): refit the tree instead of a rebuild.
     if (!convex && e.mesh && e.mesh->bvh && e.mesh->vertices.size() == verts.size() * 3 &&
         e.mesh->indices.size() == tris.size() &&
@@ -245,7 +247,11 @@ struct PhysicsWorld::Impl {
       }
       if (uv.size() == verts.size()) d.uv = uv;
       else d.uv.clear();
+      if (uv2.size() == verts.size()) d.uv2 = uv2;
+      else d.uv2.clear();
       d.bvh->refitTree(mn, mx);
+      d.quantMin = mn - btVector3(0.9f, 0.9f, 0.9f);
+      d.quantMax = mx + btVector3(0.9f, 0.9f, 0.9f);
       return false;
     }
     auto d = std::make_shared<MeshShapeData>();
@@ -256,6 +262,7 @@ struct PhysicsWorld::Impl {
       d->vertices.push_back(v.z);
     }
     if (uv.size() == verts.size()) d->uv = uv;
+    if (uv2.size() == verts.size()) d->uv2 = uv2;
     if (convex) {
       d->hull = std::make_unique<btConvexHullShape>(d->vertices.data(), static_cast<int>(verts.size()),
                                                     static_cast<int>(3 * sizeof(btScalar)));
@@ -266,7 +273,11 @@ struct PhysicsWorld::Impl {
       d->array = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(tris.size() / 3), d->indices.data(), static_cast<int>(3 * sizeof(int)),
           static_cast<int>(verts.size()), d->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-      d->bvh = std::make_unique<btBvhTriangleMeshShape>(d->array.get(), true, true);
+      d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, true);
+      btVector3 mn, mx;
+      d->bvh->getAabb(btTransform::getIdentity(), mn, mx);
+      d->quantMin = mn - btVector3(0.9f, 0.9f, 0.9f);
+      d->quantMax = mx + btVector3(0.9f, 0.9f, 0.9f);
     }
     e.mesh = std::move(d);
     return true;
@@ -606,11 +617,11 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
-  static Vector2 MeshUV(const MeshShapeData& m, int tri, float u, float v) {
-    if (m.uv.empty() || tri < 0 || static_cast<size_t>(tri) * 3 + 2 >= m.indices.size()) return {};
-    const Vector2& a = m.uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3])];
-    const Vector2& b = m.uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3 + 1])];
-    const Vector2& c = m.uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3 + 2])];
+  static Vector2 MeshUV(const std::vector<Vector2>& uv, const MeshShapeData& m, int tri, float u, float v) {
+    if (uv.empty() || tri < 0 || static_cast<size_t>(tri) * 3 + 2 >= m.indices.size()) return {};
+    const Vector2& a = uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3])];
+    const Vector2& b = uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3 + 1])];
+    const Vector2& c = uv[static_cast<size_t>(m.indices[static_cast<size_t>(tri) * 3 + 2])];
     float w = 1.0f - u - v;
     return {a.x * w + b.x * u + c.x * v, a.y * w + b.y * u + c.y * v};
   }
@@ -665,7 +676,8 @@ struct PhysicsWorld::Impl {
     out.point = o + d * best;
     out.normal = n.Normalized();
     out.triangleIndex = bestTri;
-    out.textureCoord = MeshUV(m, bestTri, bu, bv);
+    out.textureCoord = MeshUV(m.uv, m, bestTri, bu, bv);
+    out.textureCoord2 = MeshUV(m.uv2, m, bestTri, bu, bv);
     return true;
   }
 
@@ -702,6 +714,7 @@ struct PhysicsWorld::Impl {
     out.normal = r.normal;
     out.triangleIndex = -1;
     out.textureCoord = {};
+    out.textureCoord2 = {};
     return true;
   }
 
@@ -807,7 +820,8 @@ struct PhysicsWorld::Impl {
     out.point = bestHit.contact;
     out.normal = bestHit.normal;
     out.triangleIndex = bestTri;
-    out.textureCoord = MeshUV(m, bestTri, u, v);
+    out.textureCoord = MeshUV(m.uv, m, bestTri, u, v);
+    out.textureCoord2 = MeshUV(m.uv2, m, bestTri, u, v);
     return Sweep::Hit;
   }
 
@@ -847,6 +861,7 @@ struct PhysicsWorld::Impl {
     out.normal = s.normal;
     out.triangleIndex = -1;
     out.textureCoord = {};
+    out.textureCoord2 = {};
     return Sweep::Hit;
   }
 
@@ -1066,6 +1081,82 @@ void PhysicsWorld::ColliderChanged(Collider* c, bool meshGiven) {
   } else {
     e->shapeDirty = true;
   }
+  w.Mark();
+}
+
+void detail::RefitMeshShape::RefitRegion(const btVector3& mn, const btVector3& mx) {
+  btOptimizedBvh* tree = getOptimizedBvh();
+  if (!tree || !tree->isQuantized()) {
+    refitTree(mn, mx);
+    return;
+  }
+  tree->refitPartial(getMeshInterface(), mn, mx);
+  QuantizedNodeArray& nodes = tree->getQuantizedNodeArray();
+  if (!topNodesFound_) {
+    // Every node not inside a subtree lies above subtrees: an inner node with two children.
+    std::vector<char> inSubtree(static_cast<size_t>(nodes.size()), 0);
+    const BvhSubtreeInfoArray& subtrees = tree->getSubtreeInfoArray();
+    for (int s = 0; s < subtrees.size(); ++s)
+      for (int i = subtrees[s].m_rootNodeIndex; i < subtrees[s].m_rootNodeIndex + subtrees[s].m_subtreeSize; ++i)
+        if (i >= 0 && i < nodes.size()) inSubtree[static_cast<size_t>(i)] = 1;
+    for (int i = 0; i < nodes.size(); ++i)
+      if (!inSubtree[static_cast<size_t>(i)] && !nodes[i].isLeafNode()) topNodes_.push_back(i);
+    topNodesFound_ = true;
+  }
+  // Children come after their parent in the tree's order: walk back to the root.
+  for (auto it = topNodes_.rbegin(); it != topNodes_.rend(); ++it) {
+    btQuantizedBvhNode& node = nodes[*it];
+    const int left = *it + 1;
+    const int right = nodes[left].isLeafNode() ? left + 1 : left + nodes[left].getEscapeIndex();
+    for (int k = 0; k < 3; ++k) {
+      node.m_quantizedAabbMin[k] = std::min(nodes[left].m_quantizedAabbMin[k], nodes[right].m_quantizedAabbMin[k]);
+      node.m_quantizedAabbMax[k] = std::max(nodes[left].m_quantizedAabbMax[k], nodes[right].m_quantizedAabbMax[k]);
+    }
+  }
+  m_localAabbMin.setMin(mn);
+  m_localAabbMax.setMax(mx);
+}
+
+void PhysicsWorld::ColliderMoved(Collider* c, const Bounds& moved) {
+  Impl& w = *impl_;
+  ColliderEntry* e = Impl::EntryOf(c);
+  if (!e) return;
+  auto* mc = c->Kind() == Collider::ShapeKind::Mesh ? static_cast<MeshCollider*>(c) : nullptr;
+  const MeshPtr mesh = mc ? mc->SharedMesh() : nullptr;
+  if (!mesh || mc->Convex() || e->meshDirty || !e->mesh || !e->mesh->bvh ||
+      e->mesh->vertices.size() != mesh->Vertices().size() * 3) {
+    ColliderChanged(c, true);
+    return;
+  }
+  MeshShapeData& d = *e->mesh;
+  const auto& verts = mesh->Vertices();
+  for (size_t i = 0; i < verts.size(); ++i) {
+    if (!Finite(verts[i])) {
+      ColliderChanged(c, true);  // logged and left without shape there
+      return;
+    }
+    d.vertices[i * 3] = verts[i].x;
+    d.vertices[i * 3 + 1] = verts[i].y;
+    d.vertices[i * 3 + 2] = verts[i].z;
+  }
+  const btVector3 mn = Bt(moved.Min()), mx = Bt(moved.Max());
+  const bool inside = mn.x() >= d.quantMin.x() && mn.y() >= d.quantMin.y() && mn.z() >= d.quantMin.z() &&
+                      mx.x() <= d.quantMax.x() && mx.y() <= d.quantMax.y() && mx.z() <= d.quantMax.z();
+  if (inside) {
+    // Only the tree nodes over the moved region are refitted; the shape's bounds only grow.
+    d.bvh->RefitRegion(mn, mx);
+  } else {
+    // Beyond what the quantised tree can express: a whole refit sets new quantisation.
+    btVector3 amn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), amx = -amn;
+    for (const Vector3& v : verts) {
+      amn.setMin(Bt(v));
+      amx.setMax(Bt(v));
+    }
+    d.bvh->refitTree(amn, amx);
+    d.quantMin = amn - btVector3(0.9f, 0.9f, 0.9f);
+    d.quantMax = amx + btVector3(0.9f, 0.9f, 0.9f);
+  }
+  e->havePose = false;  // new bounds for the broadphase
   w.Mark();
 }
 

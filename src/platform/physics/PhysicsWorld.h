@@ -68,6 +68,7 @@ class PhysicsWorld final : public EngineSystem {
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
   void ColliderChanged(Collider* c, bool meshGiven);
+  void ColliderMoved(Collider* c, const Bounds& moved);
   Bounds ColliderBounds(const Collider* c);
   Rigidbody* ColliderBody(const Collider* c);
   void AddBody(Rigidbody* b);

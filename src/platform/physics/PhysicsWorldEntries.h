@@ -23,14 +23,34 @@ namespace detail {
 
 struct BodyEntry;
 
+/// Bullet's triangle tree with a refit of one region: Bullet's own partial refit renews the
+/// subtrees over the region but leaves the nodes above them (and so queries that reach a moved
+/// triangle through them) as they were; this one renews those too.
+class RefitMeshShape final : public btBvhTriangleMeshShape {
+ public:
+  using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+  /// Refits the subtrees over the box (the old and new places of every moved triangle, local
+  /// space, inside the tree's quantisation range), then every node above the subtrees.
+  void RefitRegion(const btVector3& mn, const btVector3& mx);
+
+ private:
+  /// Nodes outside every subtree, children after parents; found on the first refit.
+  std::vector<int> topNodes_;
+  bool topNodesFound_ = false;
+};
+
 /// Triangles of a mesh collider, copied from the mesh when it was given, with their tree.
 struct MeshShapeData {
   std::vector<btScalar> vertices;  // x, y, z per vertex, local space
   std::vector<int> indices;        // three per triangle
   std::vector<Vector2> uv;         // empty when the mesh has none
+  std::vector<Vector2> uv2;        // second set; empty when the mesh has none
   std::unique_ptr<btTriangleIndexVertexArray> array;
-  std::unique_ptr<btBvhTriangleMeshShape> bvh;
+  std::unique_ptr<RefitMeshShape> bvh;
   std::unique_ptr<btConvexHullShape> hull;
+  // The box the tree's quantised bounds can express (the built bounds and Bullet's margin of 1,
+  // less a little): a refit of a region inside it can stay partial.
+  btVector3 quantMin{0, 0, 0}, quantMax{0, 0, 0};
 };
 
 /// How a collider's own collision object takes part.

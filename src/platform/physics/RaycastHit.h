@@ -21,8 +21,11 @@ struct RaycastHit {
   /// Triangle of the mesh that was hit (index into the mesh's triangles, all submeshes one
   /// after another, divided by 3); -1 for other colliders.
   int triangleIndex = -1;
-  /// Texture coordinate of the mesh at the hit (first UV set); zero when there is none.
+  /// Texture coordinate of the mesh at the hit (first UV set), interpolated over the triangle
+  /// of the mesh the collider was built from; zero when there is none.
   Vector2 textureCoord;
+  /// The same for the mesh's second UV set; zero when the mesh has none.
+  Vector2 textureCoord2;
   /// The collider hit; none when the record is empty.
   Handle<Collider> collider;
 

@@ -208,5 +208,33 @@ TEST(InputPaths, BadScriptLinesAreLoggedAndSkipped) {
   EXPECT_TRUE(log.HasPart("test:3: expected: wheel STEPS"));
 }
 
+TEST(InputPaths, MouseButtonKeyCodesFollowTheButtons) {
+  Input::Reset();
+  struct Case {
+    int button;
+    KeyCode key;
+  } cases[] = {{0, KeyCode::Mouse0}, {1, KeyCode::Mouse1}, {2, KeyCode::Mouse2}};
+  for (const Case& c : cases) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::MouseDown;
+    e.id = c.button;
+    e.position = {4, 4};
+    Input::Queue(e);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKey(c.key) && Input::GetKeyDown(c.key)) << c.button;
+    for (KeyCode other : {KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::Mouse2}) {
+      if (other != c.key) {
+        EXPECT_FALSE(Input::GetKey(other)) << c.button;
+      }
+    }
+    e.kind = InputEvent::Kind::MouseUp;
+    Input::Queue(e);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyUp(c.key)) << c.button;
+    EXPECT_FALSE(Input::GetKey(c.key)) << c.button;
+  }
+  Input::Reset();
+}
+
 }  // namespace
 }  // namespace tw

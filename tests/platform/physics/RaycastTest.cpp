@@ -315,6 +315,45 @@ TEST(MeshColliderQueries, TriangleTextureCoordinateAndFrontOnly) {
   EXPECT_NEAR(hit.textureCoord.x, 0.25f, 1e-5f);
 }
 
+// Both texture coordinate sets at hits on a 4 x 4 quad whose second set is the first turned a
+// quarter and halved; the collider sits at (10, 0, 0), turned 90 degrees about y and scaled 2.
+TEST(MeshColliderQueries, BothTextureCoordinateSetsAreInterpolatedAtTheHit) {
+  Engine engine;
+  MeshPtr mesh = FlatQuad(4, 4);
+  mesh->SetUV2({{0, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0}});
+  auto* mc = MakeCollider<MeshCollider>("ground", {10, 0, 0}, mesh);
+  mc->transform()->SetEulerAngles({0, 90, 0});
+  mc->transform()->SetLocalScale({2, 1, 2});
+  struct Case {
+    Vector3 local;  // point on the quad in its own space
+    Vector2 uv, uv2;
+  } cases[] = {
+      {{0, 0, 0}, {0.5f, 0.5f}, {0.25f, 0.25f}},
+      {{1, 0, 0.5f}, {0.75f, 0.625f}, {0.3125f, 0.125f}},
+      {{-1.5f, 0, -1.5f}, {0.125f, 0.125f}, {0.0625f, 0.4375f}},
+      {{1.9f, 0, 1.9f}, {0.975f, 0.975f}, {0.4875f, 0.0125f}},
+  };
+  for (const Case& c : cases) {
+    Vector3 world = mc->transform()->TransformPoint(c.local);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world + Vector3{0, 5, 0}, Vector3{0, -1, 0}, hit)) << c.local.x << "," << c.local.z;
+    EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f) << c.local.x << "," << c.local.z;
+    EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f) << c.local.x << "," << c.local.z;
+    EXPECT_NEAR(hit.textureCoord2.x, c.uv2.x, 1e-4f) << c.local.x << "," << c.local.z;
+    EXPECT_NEAR(hit.textureCoord2.y, c.uv2.y, 1e-4f) << c.local.x << "," << c.local.z;
+  }
+  // A mesh without a second set gives zero there; a box gives zero in both.
+  mc->SetSharedMesh(FlatQuad(4, 4));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3{10, 5, 0}, Vector3{0, -1, 0}, hit));
+  EXPECT_NEAR(hit.textureCoord.x, 0.5f, 1e-4f);
+  EXPECT_EQ(hit.textureCoord2, (Vector2{0, 0}));
+  MakeCollider<BoxCollider>("box", {0, 0, 20});
+  ASSERT_TRUE(Physics::Raycast(Vector3{0, 5, 20}, Vector3{0, -1, 0}, hit));
+  EXPECT_EQ(hit.textureCoord, (Vector2{0, 0}));
+  EXPECT_EQ(hit.textureCoord2, (Vector2{0, 0}));
+}
+
 TEST(MeshColliderQueries, RebuiltOnlyWhenGivenTheMeshAgain) {
   Engine engine;
   MeshPtr mesh = FlatQuad(4, 4);

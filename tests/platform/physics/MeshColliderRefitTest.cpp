@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "PhysicsTestScene.h"
+#include "platform/math/Bounds.h"
+#include "platform/scene/Transform.h"
+
+namespace tw {
+namespace {
+
+/// A flat grid of n x n vertices, 0.25 apart, at y = 0, facing up.
+MeshPtr GridMesh(int n) {
+  auto m = std::make_shared<Mesh>("grid");
+  std::vector<Vector3> v;
+  std::vector<uint32_t> t;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) v.push_back({j * 0.25f, 0, i * 0.25f});
+  for (int i = 0; i + 1 < n; ++i)
+    for (int j = 0; j + 1 < n; ++j) {
+      const uint32_t c = static_cast<uint32_t>(i * n + j), u = static_cast<uint32_t>(n);
+      t.insert(t.end(), {c, c + u, c + u + 1, c, c + u + 1, c + 1});
+    }
+  m->SetVertices(std::move(v));
+  m->SetTriangles(std::move(t));
+  return m;
+}
+
+/// Lowers the vertices within `r` of (x, z) by `depth`; returns the box of their old and new places.
+Bounds Dent(Mesh& m, float x, float z, float r, float depth) {
+  std::vector<Vector3> v = m.Vertices();
+  Bounds box;
+  bool any = false;
+  for (Vector3& p : v) {
+    if ((Vector3(p.x, 0, p.z) - Vector3(x, 0, z)).Magnitude() >= r) continue;
+    const Vector3 old = p;
+    p.y -= depth;
+    if (!any) box.SetMinMax(old, old);
+    any = true;
+    box.Encapsulate(old);
+    box.Encapsulate(p);
+  }
+  m.SetVertices(std::move(v));
+  return box;
+}
+
+}  // namespace
+
+// A big grid (several subtrees) dented again and again: the refitted collider answers every ray
+// as a collider built afresh from the same mesh does, vertical rays and sideways ones alike.
+TEST(MeshColliderRefit, ARefittedTreeAnswersLikeARebuiltOne) {
+  Engine engine;
+  auto refitMesh = GridMesh(80), rebuiltMesh = GridMesh(80);
+  auto* refit = test::MakeCollider<MeshCollider>("refit", {0, 0, 0}, refitMesh);
+  auto* rebuilt = test::MakeCollider<MeshCollider>("rebuilt", {0, 0, 40}, rebuiltMesh);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> at(1, 19), unit(0, 1);
+  for (int k = 0; k < 40; ++k) {
+    const float x = at(rng), z = at(rng);
+    // Mostly shallow dents (within the tree's range: a partial refit), now and then a deep one
+    // beyond it (a whole refit).
+    const float depth = k % 10 == 9 ? 3.0f : 0.5f * unit(rng);
+    refit->RefitMoved(Dent(*refitMesh, x, z, 1.2f, depth));
+    Dent(*rebuiltMesh, x, z, 1.2f, depth);
+    rebuilt->SetSharedMesh(rebuiltMesh);
+    for (int q = 0; q < 20; ++q) {
+      const float px = at(rng), pz = at(rng), py = -unit(rng) * 2;
+      RaycastHit a, b;
+      const bool hitA = Physics::Raycast({px, 5, pz}, {0, -1, 0}, a, 20);
+      const bool hitB = Physics::Raycast({px, 5, pz + 40}, {0, -1, 0}, b, 20);
+      ASSERT_EQ(hitA, hitB) << k << "/" << q;
+      if (hitA) ASSERT_NEAR(a.point.y, b.point.y, 1e-4) << k << "/" << q;
+      // Sideways, below the original surface: only a tree refitted above the dents finds them.
+      const bool sideA = Physics::Raycast({-1, py, pz}, {1, 0, 0}, a, 22);
+      const bool sideB = Physics::Raycast({-1, py, pz + 40}, {1, 0, 0}, b, 22);
+      ASSERT_EQ(sideA, sideB) << "sideways " << k << "/" << q;
+      if (sideA) ASSERT_NEAR(a.point.x, b.point.x, 1e-4) << "sideways " << k << "/" << q;
+    }
+  }
+  EXPECT_EQ(refit->SharedMesh(), refitMesh);
+}
+
+TEST(MeshColliderRefit, AnotherVertexCountRebuildsInstead) {
+  Engine engine;
+  auto mesh = GridMesh(4);
+  auto* collider = test::MakeCollider<MeshCollider>("c", {0, 0, 0}, mesh);
+  auto bigger = GridMesh(8);
+  mesh->SetVertices(bigger->Vertices());
+  mesh->SetTriangles(bigger->GetTriangles());
+  collider->RefitMoved(Bounds({0, 0, 0}, {1, 1, 1}));
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({1.6f, 5, 1.6f}, {0, -1, 0}, hit, 20)) << "the grown grid is met";
+}
+
+}  // namespace tw
