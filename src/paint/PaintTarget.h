@@ -119,8 +119,8 @@ class PaintTarget final : public tw::Component {
   static tw::Color RayColor(const tw::Ray& ray);
   static int RayChannel(const tw::Ray& ray);
 
-  /// Second texture coordinates of a hit on a mesh collider, from the hit triangle; false for
-  /// other colliders or a mesh without them.
+  /// Second texture coordinates of a hit on a mesh collider; false for other colliders or a
+  /// mesh without them.
   static bool HitSecondTexCoord(const tw::RaycastHit& hit, tw::Vector2& uv);
   /// Every target alive (valid or not), in creation order.
   static const std::vector<PaintTarget*>& All();

@@ -219,31 +219,7 @@ bool PaintTarget::HitSecondTexCoord(const tw::RaycastHit& hit, tw::Vector2& uv) 
   if (!mc || !mc->SharedMesh() || hit.triangleIndex < 0) return false;
   const tw::Mesh& mesh = *mc->SharedMesh();
   if (mesh.UV2().size() != mesh.Vertices().size()) return false;
-  // The hit triangle in the order the collider counts them: every submesh one after another.
-  size_t base = static_cast<size_t>(hit.triangleIndex) * 3;
-  const std::vector<uint32_t>* tris = nullptr;
-  for (int s = 0; s < mesh.SubMeshCount(); ++s) {
-    const auto& t = mesh.GetTriangles(s);
-    if (base < t.size()) {
-      tris = &t;
-      break;
-    }
-    base -= t.size();
-  }
-  if (!tris || base + 2 >= tris->size()) return false;
-  uint32_t i0 = (*tris)[base], i1 = (*tris)[base + 1], i2 = (*tris)[base + 2];
-  if (i0 >= mesh.Vertices().size() || i1 >= mesh.Vertices().size() || i2 >= mesh.Vertices().size()) return false;
-  // Barycentric weights of the hit point in the mesh's own space.
-  tw::Vector3 p = go->transform()->InverseTransformPoint(hit.point);
-  tw::Vector3 a = mesh.Vertices()[i0], b = mesh.Vertices()[i1], c = mesh.Vertices()[i2];
-  tw::Vector3 v0 = b - a, v1 = c - a, v2 = p - a;
-  float d00 = tw::Vector3::Dot(v0, v0), d01 = tw::Vector3::Dot(v0, v1), d11 = tw::Vector3::Dot(v1, v1);
-  float d20 = tw::Vector3::Dot(v2, v0), d21 = tw::Vector3::Dot(v2, v1);
-  float denom = d00 * d11 - d01 * d01;
-  if (std::fabs(denom) < 1e-20f) return false;
-  float wb = (d11 * d20 - d01 * d21) / denom, wc = (d00 * d21 - d01 * d20) / denom, wa = 1.0f - wb - wc;
-  const auto& uv2 = mesh.UV2();
-  uv = uv2[i0] * wa + uv2[i1] * wb + uv2[i2] * wc;
+  uv = hit.textureCoord2;
   return true;
 }
 
