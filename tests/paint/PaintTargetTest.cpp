@@ -147,7 +147,11 @@ TEST_F(GlTest, TargetsShareOnePaintCameraThatDrawsNoSceneAndNoWindow) {
   OpenWindow(64, 64);
   PaintTarget* a = MakeTarget("a", {0, 0, 0});
   PaintTarget* b = MakeTarget("b", {5, 0, 0});
+  b->debugTexture = PaintDebugTexture::worldPosTex;
   engine.Frame(1.0 / 30);
+  EXPECT_EQ(b->gameObject()->GetComponent<MeshRenderer>()->MaterialAt(0)->mainTexture(), b->worldPosTex)
+      << "the debug view shows the baked positions";
+  EXPECT_NE(a->gameObject()->GetComponent<MeshRenderer>()->MaterialAt(0)->mainTexture(), a->worldPosTex);
   ASSERT_TRUE(a->paintCamera);
   EXPECT_EQ(a->paintCamera.get(), b->paintCamera.get());
   int cameras = 0;
