@@ -6,9 +6,6 @@
 
 /// Reports level progression to the progression analytics service. The first tracker starts
 /// the service and survives scene loads; the four operations are silent while none exists.
-///
-/// Still in its least form: the singleton and the four reports; their tests come with the
-/// level progression analytics.
 class AnalyticsTracker final : public tw::Component {
   TW_COMPONENT(AnalyticsTracker)
 

@@ -17,6 +17,12 @@ void ClipTargetRegistry::RegisterTarget(IClipTarget* target) {
   targets.push_back({tw::Handle<tw::Object>(obj), target});
 }
 
+bool ClipTargetRegistry::Contains(const IClipTarget* target) const {
+  for (const Entry& e : targets)
+    if (e.life && e.target == target) return true;
+  return false;
+}
+
 void ClipTargetRegistry::ClearTargets() { targets.clear(); }
 
 template <class F>

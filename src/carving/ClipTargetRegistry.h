@@ -18,6 +18,8 @@ class ClipTargetRegistry {
 
   /// Appends a target (duplicates allowed). The target must be a scene object or component.
   void RegisterTarget(IClipTarget* target);
+  /// True when a live entry holds `target`.
+  bool Contains(const IClipTarget* target) const;
   /// Empties the list.
   void ClearTargets();
   /// `ExecuteClip` on every target in order; a target registered meanwhile is reached too.

@@ -44,6 +44,12 @@ IntPolygon DestructibleTrunk::BlockSquare(int x, int y) const {
 }
 
 void DestructibleTrunk::SetupTrunk() {
+  if (ready) {
+    // Switched on again: the face, walls and blocks (with their cuts) are still there; the trunk
+    // only comes back into the registry if it has left it.
+    if (!ClipTargetRegistry::Instance().Contains(this)) ClipTargetRegistry::Instance().RegisterTarget(this);
+    return;
+  }
   // Settings that would divide by zero or make no grid are refused before the trunk registers.
   if (!(blockSize > 0) || resolutionX < 1 || resolutionY < 1) {
     tw::Log::Error("DestructibleTrunk " + gameObject()->name + ": blockSize must be above 0 and the resolution at least 1; not set up");
@@ -74,7 +80,7 @@ void DestructibleTrunk::Initialize() {
   face.SetTriangles({0, 1, 3, 3, 1, 2});
   tw::GameObject* faceVisual = Visual("FaceVisual", gameObject(), faceMesh.value, faceMaterial);
   if (tw::MaterialPtr own = faceVisual->GetComponent<tw::MeshRenderer>()->material())
-    own->SetTexture("_MaskTex", faceRenderer->GetRenderTexture());
+    own->SetTexture("_MaskTex", faceRenderer->GetRenderTexture(W, H));
   else
     tw::Log::Warning("DestructibleTrunk " + gameObject()->name + ": no face material; the face is not drawn");
 

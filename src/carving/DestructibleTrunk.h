@@ -29,7 +29,8 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   int resolutionY = 10;
   float depth = 1;
 
-  /// Each time the trunk is enabled: registers it, builds the face, the walls and the blocks.
+  /// The first time the trunk is enabled: registers it, builds the face, the walls and the
+  /// blocks. Enabled again, it keeps what it has and registers only when it is not registered.
   void OnEnable() override { SetupTrunk(); }
   void SetupTrunk();
   /// Builds the visuals and the block grid.

@@ -1,6 +1,6 @@
 #include "carving/TerrainDig.h"
 
-#include "core/GameManager.h"
+#include "carving/DigRun.h"
 #include "platform/app/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -19,10 +19,10 @@ void TerrainDig::Awake() {
 }
 
 void TerrainDig::Update() {
-  GameManager* gm = GameManager::instance.get();
-  if (!gm) return;
-  if (tw::GameObject* c1 = gm->Char1M.get()) deformThePlane(c1->transform()->Position());
-  if (tw::GameObject* c2 = gm->Char2M.get()) deformThePlane(c2->transform()->Position());
+  DigRun* run = DigRun::Current();
+  if (!run) return;
+  if (tw::GameObject* c1 = run->DigCharacter(1)) deformThePlane(c1->transform()->Position());
+  if (tw::GameObject* c2 = run->DigCharacter(2)) deformThePlane(c2->transform()->Position());
 }
 
 void TerrainDig::puthole(tw::Vector3 point, float threshold) {

@@ -115,6 +115,7 @@ void GameManager::DeclareMethods(tw::MethodList& m) {
 
 void GameManager::Awake() {
   instance = this;
+  DigRun::SetCurrent(this);
   jumpBody = ChildAt(PlayerPivot, 0);
   char1Mesh = ChildNamed(Char1M, "Mesh");
   char2Mesh = ChildNamed(Char2M, "Mesh");
@@ -172,6 +173,7 @@ void GameManager::LoadProgress() {
 
 void GameManager::Start() {
   instance = this;
+  DigRun::SetCurrent(this);
   camRotations = ParseCameraRotations(CameraRotations);
   if (tw::Camera* cam = tw::Camera::Main()) baseFov = cam->fieldOfView;
   LvlReset();
@@ -408,6 +410,7 @@ void GameManager::LvlReset() {
   noHit_Force = false;
   lastHitPos = Vector3();
   LastJump = false;
+  collectedPickups.clear();
   cId = 0;
   pieceCounter = -3;
   envTemplateCursor = 0;
@@ -510,7 +513,7 @@ void GameManager::LvlContinue() {
   lastHitPos = Vector3();
   SetCharRenderQueues();
   if (GameObject* p = PlayerPivot.get()) {
-    p->transform()->SetPosition({lastGroundPos.x, restY, lastGroundPos.z - 5});
+    p->transform()->SetPosition(ContinuePoint());
     p->transform()->SetLocalRotation(Quaternion::identity());
   }
   if (GameObject* body = jumpBody.get()) {
@@ -536,6 +539,46 @@ void GameManager::LvlContinue() {
   }
   CanControl = true;
   AnalyticsTracker::TrackLevelContinue(Level, "", ProgressRatio(z, finDist), Distance_S, HitColliderName(probeHit));
+}
+
+bool GameManager::SafeToStand(const Vector3& pivot) const {
+  GameObject* p = PlayerPivot.get();
+  if (!p) return true;
+  const Vector3 now = p->transform()->Position();
+  std::vector<float> xs{pivot.x};
+  for (const auto* h : {&Char1M, &Char2M})
+    if (GameObject* c = h->get()) xs.push_back(pivot.x + c->transform()->Position().x - now.x);
+  const float y = restY + 0.3f;
+  for (const float x : xs) {
+    // Ground under the whole length of the pair, a little ahead too: the fall check looks
+    // straight down from the lead character.
+    for (const float dz : {-0.5f, 0.0f, 0.75f, 1.5f})
+      if (!tw::Physics::Raycast(Vector3{x, y, pivot.z + dz}, Vector3::down(), 5.0f, tw::Physics::AllLayers))
+        return false;
+    tw::RaycastHit ahead;
+    if (tw::Physics::Raycast(Vector3{x, y, pivot.z - 0.3f}, Vector3::forward(), ahead, Obst_RayLenght + 1.5f,
+                             ObstLayers)) {
+      const std::string name = HitColliderName(ahead);
+      if (!TextOps::Contains(name, "coin") && !TextOps::Contains(name, "diamond")) return false;
+    }
+  }
+  return true;
+}
+
+Vector3 GameManager::ContinuePoint() const {
+  const Vector3 plain{lastGroundPos.x, restY, lastGroundPos.z - 5};
+  // Behind the plain point first (ground already passed), then ahead up to the failure.
+  for (int k = 0; k <= 80; ++k) {
+    const Vector3 c{plain.x, restY, plain.z - 0.5f * static_cast<float>(k)};
+    if (c.z < StartPos - 0.01f) break;
+    if (SafeToStand(c)) return c;
+  }
+  for (int k = 1; k <= 40; ++k) {
+    const Vector3 c{plain.x, restY, plain.z + 0.5f * static_cast<float>(k)};
+    if (SafeToStand(c)) return c;
+  }
+  Log::Warning("LvlContinue: no ground found near " + FloatToText(plain.z) + "; continuing there");
+  return plain;
 }
 
 void GameManager::ReleaseLevelCarving() {

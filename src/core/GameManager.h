@@ -3,8 +3,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "carving/DigRun.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Gradient.h"
 #include "platform/math/Vector2.h"
@@ -36,12 +38,18 @@ class Trevalon_Object;
 ///
 /// The fields of every part of the run are declared here, grouped by concern; the scene
 /// set-up (src/game) sets the scene objects, templates, materials and tunables.
-class GameManager final : public tw::Component {
+class GameManager final : public tw::Component, public DigRun {
   TW_COMPONENT(GameManager)
 
  public:
   GameManager() = default;
   GameManager(const GameManager&) = default;
+
+  // ---- What the digs read of the run (DigRun) ------------------------------------------
+  bool DigPlaying() const override { return GameOver <= 0; }
+  tw::GameObject* DigCharacter(int which) const override { return which == 1 ? Char1M.get() : which == 2 ? Char2M.get() : nullptr; }
+  float SpringHoleDiameter() const override { return EnvirDiameter; }
+  tw::Vector2 SpringHoleOffset() const override { return EnvirOffset; }
 
   // ---- Statics (survive a scene reload) ------------------------------------------------
   /// The live controller.
@@ -323,9 +331,9 @@ class GameManager final : public tw::Component {
   tw::Vector2 gSplash_ScaleRandom{2.1f, 2.65f};
   /// Scratch reference to the object just made.
   tw::Handle<tw::GameObject> tempObj;
-  /// Pickups the forward probes have already collected: a pickup stays where it is while its
-  /// collect animation plays, so the probes of the following steps meet it again.
-  std::vector<uint64_t> probePickups;
+  /// Pickups already counted, by the object `CoinCollect` resolves them to: a pickup stays where
+  /// it is while its collect animation plays, and the probes and its coin group both meet it.
+  std::unordered_set<uint64_t> collectedPickups;
 
   // ---- Pickups, finish and saved progress ----------------------------------------------
   int CoinsCurrent = 0;
@@ -333,8 +341,14 @@ class GameManager final : public tw::Component {
   std::string coinA_Pick = "Coin_collect";
   float coin_AnimCrossFade = 0.1f;
   tw::Handle<tw::GameObject> OneUp;
+  /// The "+1" popups still shown; a new one close to one of them takes its place, so that a
+  /// row of pickups shows one readable "+1" instead of a pile.
+  std::vector<tw::Handle<tw::GameObject>> oneUpsShown;
   float HappyEnd_Delay = 2;
   float Confetti_Delay = 1;
+  /// Seconds the reward probe looks for the reward field before the level finishes without
+  /// a bonus.
+  float RewardProbe_Limit = 5;
   tw::Handle<tw::GameObject> pConfettiCam;
 
   // ---- Colours, camera routines and power bar ------------------------------------------
@@ -367,8 +381,14 @@ class GameManager final : public tw::Component {
   // ---- Run controller ------------------------------------------------------------------
   /// Starts a new attempt of the current level.
   void LvlReset();
-  /// Continues a failed attempt near the point of failure.
+  /// Continues a failed attempt near the point of failure, on ground the pair can stand on.
   void LvlContinue();
+  /// Where a continue puts the player: 5 behind `lastGroundPos`, or the nearest place to it
+  /// (behind first, then ahead) where both characters and the middle have ground under them
+  /// and no obstacle right in front. Falls back to the plain point when none is found.
+  tw::Vector3 ContinuePoint() const;
+  /// True when the pair, with the player at `pivot`, stands on ground clear of obstacles.
+  bool SafeToStand(const tw::Vector3& pivot) const;
   /// Reloads the active scene.
   void LevelRestart();
   /// One fixed physics step of the run.
@@ -455,7 +475,15 @@ class GameManager final : public tw::Component {
   tw::Routine HitBlinkRoutine();
 
   // ---- Pickups, finish, saved progress, next level -------------------------------------
-  void CoinCollect(tw::GameObject* pickup);
+  /// Collects a coin or diamond (or a group holding one): plays its collect animation, counts it
+  /// and shows the "+1". A pickup is counted once: false (and nothing happens) when it was
+  /// collected already.
+  bool CoinCollect(tw::GameObject* pickup);
+  /// The object a pickup is counted by: the first of it and its first children (three deep)
+  /// that carries an animator.
+  static tw::GameObject* PickupVisual(tw::GameObject* pickup);
+  /// The pickup was collected already.
+  bool PickupCollected(tw::GameObject* pickup) const;
   void LevelFinish(const std::string& bonusText);
   tw::Routine RewardLandRoutine();
   void SetWin();
@@ -465,6 +493,9 @@ class GameManager final : public tw::Component {
 
   // ---- Colours, camera routines, dust, power bar ---------------------------------------
   void SetCharRenderQueues();
+  /// The level's colour index for `colours` entries of `cm_1`: the sets cycle through 0..n-3;
+  /// -1 when the list is too short to give one (fewer than three entries).
+  static int ColorIndex(int level, int colours);
   void ColorChange();
   tw::Routine ColorChangeRoutine(tw::MaterialPtr a, tw::MaterialPtr b);
   void DustFx();
@@ -472,6 +503,8 @@ class GameManager final : public tw::Component {
   tw::Routine CamRotateRoutine(tw::Vector3 angles, float fov);
   tw::Routine EndCamRoutine(tw::Vector3 endAngles, tw::Vector3 endPos, float endFov);
   tw::Routine PowerBarRoutine();
+  /// The power bar's fill target: the speed the arches gave, full at 12 steps of `move_SpeedSub`.
+  float PowerBarTarget() const;
 
   // ---- Helpers shared by the run's files -----------------------------------------------
   /// World z of `PlayerPivot`.

@@ -37,15 +37,30 @@ int SaturatingAdd(int a, int64_t b) {
   return static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, INT_MIN, INT_MAX));
 }
 
+/// Canvas units within which a new "+1" replaces one still shown.
+constexpr float kOneUpSpacing = 160;
+
 }  // namespace
 
-void GameManager::CoinCollect(GameObject* pickup) {
-  if (!pickup) return;
+GameObject* GameManager::PickupVisual(GameObject* pickup) {
   GameObject* obj = pickup;
-  for (int i = 0; i < 3 && !obj->GetComponent<tw::Animator>(); ++i) {
+  for (int i = 0; obj && i < 3 && !obj->GetComponent<tw::Animator>(); ++i) {
     if (obj->transform()->ChildCount() == 0) break;
     obj = obj->transform()->GetChild(0)->gameObject();
   }
+  return obj;
+}
+
+bool GameManager::PickupCollected(GameObject* pickup) const {
+  GameObject* obj = PickupVisual(pickup);
+  return obj && collectedPickups.count(obj->InstanceId()) > 0;
+}
+
+bool GameManager::CoinCollect(GameObject* pickup) {
+  GameObject* obj = PickupVisual(pickup);
+  if (!obj) return false;
+  // The one collected mark: the forward probes and the coin groups both come through here.
+  if (!collectedPickups.insert(obj->InstanceId()).second) return false;
   const bool diamond = TextOps::Contains(obj->name, "diamond");
   if (auto* anim = obj->GetComponent<tw::Animator>())
     anim->CrossFade(diamond ? std::string("Diamond_collect") : coinA_Pick, coin_AnimCrossFade);
@@ -60,6 +75,17 @@ void GameManager::CoinCollect(GameObject* pickup) {
       const float w = rect->rect().width, h = rect->rect().height;
       tempObj->transform()->SetLocalPosition({v.x * w - w / 2, v.y * h - h / 2, 0});
     }
+    if (GameObject* shown = tempObj.get()) {
+      const Vector3 at = shown->transform()->LocalPosition();
+      std::erase_if(oneUpsShown, [&](const tw::Handle<GameObject>& h) {
+        GameObject* old = h.get();
+        if (!old || old->IsDestroyed()) return true;
+        if (Vector3::Distance(old->transform()->LocalPosition(), at) >= kOneUpSpacing) return false;
+        tw::Destroy(old);
+        return true;
+      });
+      oneUpsShown.emplace_back(shown);
+    }
   }
 
   if (diamond)
@@ -68,6 +94,7 @@ void GameManager::CoinCollect(GameObject* pickup) {
     CoinsTotal = SaturatingAdd(CoinsTotal, coin_PickAdd);
   SetLabel(coins_Text, IntToText(CoinsTotal));
   SetLabel(diamonds_Text, IntToText(DiamondTotal));
+  return true;
 }
 
 void GameManager::LevelFinish(const std::string& bonusText) {
@@ -112,9 +139,18 @@ tw::Routine GameManager::RewardLandRoutine() {
     t += tw::Time::DeltaTime();
     co_await tw::NextFrame{};
   }
+  float looked = 0;
   while (true) {
     GameObject* pivot = PlayerPivot.get();
     if (!pivot) co_return;
+    if (looked > RewardProbe_Limit) {
+      // The landing missed the reward field: the level still counts, without a bonus.
+      Log::Error("rewardCol: no reward piece below the player after " + tw::FloatToText(RewardProbe_Limit) +
+                 " s; finishing the level without a bonus");
+      LevelFinish("0");
+      co_return;
+    }
+    looked += tw::Time::DeltaTime();
     const Vector3 from = pivot->transform()->Position() + Vector3::up() + Vector3::forward() * 2.0f;
     if (tw::Physics::Raycast(from, Vector3::down(), probeHit, 50.0f, ObstLayers)) {
       tw::Collider* c = probeHit.collider.get();

@@ -181,9 +181,8 @@ void GameManager::JumpUpdate() {
         Log::Info("Fly HIt: " + (c ? c->name() : std::string()));
         hpLeft = 0;
         b1 = true;
-        // An obstacle touched in the air ends the run at once and leaves the shells whole,
-        // like a fall.
-        ObstacleHit(1);
+        // A hit with no point left: the shells break and the run ends.
+        ObstacleHit(0);
         Jump = 0;
         return;
       }

@@ -95,12 +95,8 @@ void GameManager::ObstacleCheck() {
         handled = true;
       }
       if (TextOps::Contains(name, "coin") || TextOps::Contains(name, "diamond")) {
-        // Counted once, however many steps the probes keep meeting it.
-        const uint64_t id = other->InstanceId();
-        if (std::find(probePickups.begin(), probePickups.end(), id) == probePickups.end()) {
-          probePickups.push_back(id);
-          CoinCollect(other);
-        }
+        // Counted once, however many steps the probes keep meeting it (and its group too).
+        CoinCollect(other);
       } else if (!handled)
         ObstacleHit(0);
     }

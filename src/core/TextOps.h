@@ -44,4 +44,11 @@ inline std::string RemoveChars(std::string text, std::string_view chars) {
   return out;
 }
 
+/// The text with ASCII letters lower-cased.
+inline std::string ToLower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace TextOps

@@ -9,6 +9,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/ProceduralTextures.h"
+#include "screens/Set_Float.h"
 
 using tw::Color;
 using tw::MaterialPtr;
@@ -147,7 +148,12 @@ void GameAssets::MakeTextures() {
 void GameAssets::MakeMaterials() {
   namespace PT = tw::ProceduralTextures;
   roadTemplate = Lit("RoadTemplate", Hex(0xF2E6D8), 0.1f);
-  digSurface = Lit("DigSurface", Hex(0xF4E4CF), 0.12f);
+  // The colour change tints the uncovered ground with the characters' splat colours.
+  digSurface = tw::Material::Create("Trailweave/Dig Surface", "DigSurface");
+  digSurface->SetColor(Hex(0xF4E4CF));
+  digSurface->SetFloat("_Glossiness", 0.12f);
+  digSurface->SetColor("_EmissionColor", {0, 0, 0, 1});
+  digSurface->SetColor("_HeightFogColor", {0, 0, 0, 0});
   obstacle = Lit("Obstacle", Hex(0xFF5A6E), 0.55f, Hex(0x3A0810));
   obstacleTop = Lit("ObstacleTop", Hex(0xFFE3E8), 0.3f);
   trampoline = Lit("Trampoline", Hex(0x3D8BFF), 0.6f, Hex(0x0A1C40));
@@ -387,11 +393,13 @@ void GameAssets::MakeAnimations() {
   }
   {
     auto c = tw::AnimatorController::Make("Diamond");
-    c->AddState("Still", still);
+    // A diamond's turn starts a quarter round in, so that it shows a face at once.
+    c->AddParameter("Offset", tw::AnimatorParameterType::Float);
+    c->AddState("Still", still).AddBehaviour<Set_Float>()->Value = 0.25f;
     auto idle = AnimationClip::Make("Diamond_idle", true);
     idle->LocalEulerAngles("", {{0, {0, 0, 0}}, {1.0f, {0, 180, 0}}, {2.0f, {0, 360, 0}}});
     idle->LocalPosition("", {{0, {0, 0, 0}}, {1.0f, {0, 0.25f, 0}}, {2.0f, {0, 0, 0}}}, KeyShape::Flat);
-    c->AddState("Diamond_idle", idle);
+    c->AddState("Diamond_idle", idle).cycleOffsetParameter = "Offset";
     auto collect = AnimationClip::Make("Diamond_collect");
     collect->LocalPosition("", {{0, {0, 0, 0}}, {0.4f, {0, 2.0f, 0}}});
     collect->LocalScale("", {{0, {1, 1, 1}}, {0.15f, {1.6f, 1.6f, 1.6f}}, {0.4f, {0, 0, 0}}});

@@ -1,5 +1,6 @@
 #include "game/GameScene.h"
 
+#include "ads/AdsConfigProvider.h"
 #include "ads/AdsDisplay.h"
 #include "ads/AnalyticsTracker.h"
 #include "core/GameManager.h"
@@ -8,9 +9,11 @@
 #include "game/LevelFiles.h"
 #include "game/SceneParts.h"
 #include "platform/app/Engine.h"
+#include "platform/app/Log.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/GameObject.h"
 #include "tracks/Trevalon_Object.h"
+#include "platform/services/Services.h"
 
 void BuildGameScene(const GameSceneOptions& options) {
   tw::LayerMask::SetLayerName(scene::kObstaclesLayer, "Obstacles");
@@ -18,7 +21,27 @@ void BuildGameScene(const GameSceneOptions& options) {
 
   // The ad manager and the progression tracker live on from the first load; the copies that
   // later loads bring remove themselves.
-  tw::GameObject::Create("AdsDisplay")->AddComponent<Ads::AdsDisplay>();
+  const bool firstLoad = !Ads::AdsDisplay::instance;
+  const tw::ServiceSettings& services = tw::Services::Settings();
+  auto* ads = tw::GameObject::Create("AdsDisplay")->AddComponent<Ads::AdsDisplay>();
+  if (firstLoad) {
+    ads->devKey = services.attributionDevKey;
+    ads->appId = services.attributionAppId;
+    ads->sdkKey = services.adSdkKey;
+    ads->bannerAdUnit = services.bannerAdUnit;
+    ads->interAdUnit = services.interstitialAdUnit;
+    ads->rewardedAdUnit = services.rewardedAdUnit;
+    ads->connectionProbeUrl = services.connectionProbeUrl;
+    // The remote advertisement configuration is fetched once per process; the game logs it.
+    tw::GameObject* configObj = tw::GameObject::Create("AdsConfig");
+    configObj->DontDestroyOnLoad();
+    auto* config = configObj->AddComponent<Ads::AdsConfigProvider>();
+    config->configUrl = services.adConfigUrl;
+    config->OnConfigReceived.Subscribe([](const Ads::AdConfig& c) {
+      tw::Log::Info("Ad config received: " + Ads::AdsConfigProvider::Describe(c));
+    });
+    config->LoadConfig();
+  }
   tw::GameObject::Create("AnalyticsTracker")->AddComponent<AnalyticsTracker>();
 
   // Templates sit under an inactive holder: they never run, their copies do.
@@ -38,6 +61,7 @@ void BuildGameScene(const GameSceneOptions& options) {
     if (surface->tvl_trackParamsCPUbased) surface->tvl_trackParamsCPUbased->tvl_MultithreadingSupported = options.surfaceWorker;
   scene::TuneMotion(*gm);
   scene::BuildInterface(*gm, holder);
+  if (options.debugDisplays) scene::BuildDebugDisplays(*gm);
 
   // The camera's easing (the jump curves are part of the run's pace, set with the motion).
   gm->aCamCurve = tw::AnimationCurve::EaseInOut(0, 0, 1, 1);

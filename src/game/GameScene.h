@@ -10,6 +10,8 @@ struct GameSceneOptions {
   std::optional<std::string> layoutText;
   /// The level's dig surface takes its tracks on a worker thread.
   bool surfaceWorker = false;
+  /// Show the debug displays: the frame time and the graphics and system labels.
+  bool debugDisplays = false;
 };
 
 /// Registers nothing: builds the shipped game's scene into the current engine (called by the

@@ -1,7 +1,9 @@
 // The interface of the shipped scene: the canvas with its labels and bars, the popups and the
 // screen template.
+#include <algorithm>
 #include <string>
 
+#include "ads/AdTimer.h"
 #include "core/GameManager.h"
 #include "game/GameAssets.h"
 #include "game/SceneParts.h"
@@ -14,6 +16,9 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "screens/Destroy_Timer.h"
+#include "screens/FPSDisplay.h"
+#include "screens/FadeText.h"
+#include "screens/ShowSystemInfo.h"
 #include "screens/UI_Objs.h"
 
 using tw::Color;
@@ -67,10 +72,15 @@ tw::Text* ShadowedText(GameObject* parent, const std::string& name, Vector2 anch
   return UIText(g, text, fontSize, c);
 }
 
-GameObject* Popup(GameObject* holder, const std::string& name, Vector2 size, int fontSize, Color c, float life) {
-  GameObject* root = UIObj(name, holder, {0.5f, 0.5f}, size, {0, 320});
+GameObject* Popup(GameObject* holder, const std::string& name, Vector2 size, int fontSize, Color c, float life,
+                  Vector2 pos = {0, 320}) {
+  GameObject* root = UIObj(name, holder, {0.5f, 0.5f}, size, pos);
   GameObject* label = UIObj("Label", root, {0.5f, 0.5f}, size);
-  UIText(label, "", fontSize, c);
+  // Yellow over the bright road and the yellow pickups: a dark edge keeps it readable.
+  tw::Text* text = UIText(label, "", fontSize, c);
+  text->outlineWidth = std::max(3.0f, fontSize * 0.06f);
+  text->outlineColor = {0.22f, 0.1f, 0.32f, 0.9f};
+  label->AddComponent<FadeText>();
   root->AddComponent<tw::Animator>(GameAssets::Get().popupAnimator);
   root->AddComponent<Destroy_Timer>()->Timer = life;
   return root;
@@ -116,8 +126,20 @@ void BuildScreenTemplate(GameManager& gm, GameObject* holder) {
   MakeButton(failed, "RetryButton", {0, -150}, "RETRY", Color::FromHex(0xFF8A3D), screen, "LvlReset");
 
   GameObject* ad = Stretched("uAd", root);
-  ShadowedText(ad, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 260}, "CONTINUE?", 110, Color::white());
-  MakeButton(ad, "SkipButton", {0, -150}, "NO THANKS", Color::FromHex(0x8E7CE8), screen, "Failed_inter");
+  ShadowedText(ad, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 330}, "CONTINUE?", 110, Color::white());
+  {  // The countdown ring around the offer; its timer drains it and gives up at the end.
+    UIImage(UIObj("Track", ad, {0.5f, 0.5f}, {300, 300}, {0, 80}), {1, 1, 1, 0.18f}, a.softCircle);
+    GameObject* ring = UIObj("Timer", ad, {0.5f, 0.5f}, {300, 300}, {0, 80});
+    tw::Image* fill = UIImage(ring, Color::FromHex(0xFFD23F), a.softCircle);
+    fill->type = tw::ImageType::Filled;
+    fill->fillMethod = tw::FillMethod::Radial360;
+    fill->fillOrigin = tw::FillOrigin::RadialTop;
+    UIText(UIObj("Play", ring, {0.5f, 0.5f}, {300, 300}), "AD", 96, Color::FromHex(0x3A2A6A));
+    MakeButton(ad, "WatchButton", {0, -190}, "WATCH AD", Color::FromHex(0x3DDC84), screen, "VidShow");
+    GameObject* skip = MakeButton(ad, "SkipButton", {0, -380}, "NO THANKS", Color::FromHex(0x8E7CE8), screen, "AdExpire");
+    auto* timer = ring->AddComponent<AdTimer>();
+    timer->SkipBtn = skip;
+  }
 
   GameObject* intro = Stretched("uIntro", root);
   {  // Children by index: 0 the start hint, 1 the release hint, 2 the hold hint; then its caption.
@@ -132,6 +154,7 @@ void BuildScreenTemplate(GameManager& gm, GameObject* holder) {
     hold->SetActive(false);
     GameObject* caption = UIObj("Tutor_c_start_t", intro, {0.5f, 0.5f}, {900, 100}, {0, -690});
     UIText(caption, "release to run at the sides", 46, {1, 1, 1, 0.9f}, false);
+    caption->SetActive(false);  // the intro shows it; the tutorial hints do without
   }
   GameObject* introTitle = UIObj("uIntro_t1", root, {0.5f, 1}, {900, 140}, {0, -330});
   screen->lvlTexts.emplace_back(UIText(introTitle, "Level", 84, Color::white()));
@@ -152,12 +175,13 @@ void BuildScreenTemplate(GameManager& gm, GameObject* holder) {
 void BuildInterface(GameManager& gm, GameObject* holder) {
   GameAssets& a = GameAssets::Get();
   GameObject* canvasObj = GameObject::Create("Canvas");
-  canvasObj->AddComponent<tw::Canvas>();
+  // Made for a portrait phone; a landscape or resized window shows all of it, smaller.
+  canvasObj->AddComponent<tw::Canvas>()->screenMatchMode = tw::CanvasScreenMatch::Expand;
   tw::RectTransform::Ensure(canvasObj);
   gm.Canvas = canvasObj;
 
-  // Level progress along the top.
-  GameObject* bar = UIObj("Progress", canvasObj, {0.5f, 1}, {720, 26}, {0, -150});
+  // Level progress along the top, below the row of totals.
+  GameObject* bar = UIObj("Progress", canvasObj, {0.5f, 1}, {720, 26}, {0, -170});
   UIImage(bar, {1, 1, 1, 0.55f}, a.roundedBox);
   GameObject* marker = UIObj("progress_point", bar, {0.5f, 0.5f}, {58, 58});
   UIImage(marker, Color::FromHex(0xFF5C9D), a.softCircle);
@@ -171,12 +195,13 @@ void BuildInterface(GameManager& gm, GameObject* holder) {
     (side < 0 ? gm.progress_LvlC : gm.progress_LvlN) = t;
   }
 
-  // Totals at the top right, the attempt's seconds at the top left.
+  // Totals in one row at the top right (clear of the progress bar below them), the attempt's
+  // seconds at the top left.
   UIImage(UIObj("CoinIcon", canvasObj, {1, 1}, {78, 78}, {-250, -70}), Color::white(), a.coinIcon);
   gm.coins_Text = UIText(UIObj("Coins", canvasObj, {1, 1}, {200, 90}, {-110, -70}), "0", 60, Color::white(), true,
                          tw::TextAnchor::MiddleLeft);
-  UIImage(UIObj("DiamondIcon", canvasObj, {1, 1}, {70, 70}, {-250, -160}), Color::white(), a.diamondIcon);
-  gm.diamonds_Text = UIText(UIObj("Diamonds", canvasObj, {1, 1}, {200, 90}, {-110, -160}), "0", 52, Color::white(),
+  UIImage(UIObj("DiamondIcon", canvasObj, {1, 1}, {70, 70}, {-560, -70}), Color::white(), a.diamondIcon);
+  gm.diamonds_Text = UIText(UIObj("Diamonds", canvasObj, {1, 1}, {170, 90}, {-425, -70}), "0", 52, Color::white(),
                             true, tw::TextAnchor::MiddleLeft);
   gm.ScoreT = UIText(UIObj("Score", canvasObj, {0, 1}, {240, 90}, {150, -70}), "0", 56, {1, 1, 1, 0.9f});
 
@@ -209,13 +234,24 @@ void BuildInterface(GameManager& gm, GameObject* holder) {
   }
 
   // Popups: praise, a pickup's "+1", the finish bonus.
-  gm.Cool_Pref = Popup(holder, "CoolText", {1000, 200}, 112, Color::FromHex(0xFFE066), 1.6f);
+  // The praise stands above the finish bonus, which may follow it while it is still shown.
+  gm.Cool_Pref = Popup(holder, "CoolText", {1000, 200}, 112, Color::FromHex(0xFFE066), 1.6f, {0, 560});
   gm.OneUp = Popup(holder, "OneUp", {200, 100}, 56, Color::FromHex(0xFFD23F), 1.0f);
   gm.OneUp->GetComponentInChildren<tw::Text>(true)->text = "+1";  // shown where a pickup was taken
   GameObject* bonus = Popup(holder, "BonusPopup", {800, 220}, 150, Color::FromHex(0xFFD23F), 2.4f);
   gm.pFinish.emplace_back(bonus);  // element 2
 
   BuildScreenTemplate(gm, holder);
+}
+
+void BuildDebugDisplays(GameManager& gm) {
+  GameObject* canvas = gm.Canvas.get();
+  if (!canvas) return;
+  GameObject* fps = GameObject::Create("FPSDisplay");
+  fps->AddComponent<FPSDisplay>();
+  GameObject* info = UIObj("SystemInfo", canvas, {0.5f, 0}, {1000, 60}, {0, 40});
+  UIText(info, "", 26, {0, 0, 0.5f, 1}, false);
+  info->AddComponent<ShowSystemInfo>();
 }
 
 }  // namespace scene

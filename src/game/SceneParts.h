@@ -44,5 +44,7 @@ void BuildPlayer(GameManager& gm);
 void TuneMotion(GameManager& gm);
 /// The canvas with its labels, bars and popups, and the screen template.
 void BuildInterface(GameManager& gm, tw::GameObject* holder);
+/// The frame time display and the graphics and system label (the debug option).
+void BuildDebugDisplays(GameManager& gm);
 
 }  // namespace scene

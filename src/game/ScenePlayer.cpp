@@ -81,10 +81,15 @@ void BuildPlayer(GameManager& gm) {
   gm.Char1M = Character(body, "Char1M", a.char1Shell, a.char1Trail, a.char1Body);
   gm.Char2M = Character(body, "Char2M", a.char2Shell, a.char2Trail, a.char2Body);
   // What the pair rests on once a fatal hit throws it forward (until then the body is
-  // kinematic and only follows the run). No ray of the run may see it: the probes, the fall
-  // check and the road probe look through it.
-  body->AddComponent<tw::BoxCollider>(Vector3(16, 1.44f, 1.44f));
+  // kinematic and only follows the run): one shell-sized box under each character, so that a
+  // pair over a pit falls into it instead of resting on both of its sides. No ray of the run
+  // may see them: the probes, the fall check and the road probe look through them.
   body->layer = tw::LayerMask::kIgnoreRaycastLayer;
+  for (GameObject* ch : {gm.Char1M.get(), gm.Char2M.get()}) {
+    GameObject* rest = Obj("BodyCollider", ch);
+    rest->AddComponent<tw::BoxCollider>(Vector3(1.44f, 1.44f, 1.44f));
+    rest->layer = tw::LayerMask::kIgnoreRaycastLayer;
+  }
   gm.Char1Mat = a.char1Trail;
   gm.Char2Mat = a.char2Trail;
   gm.Char1bMat = a.char1Shell;
@@ -95,11 +100,12 @@ void BuildPlayer(GameManager& gm) {
   gm.cm_2 = a.cm2;
   gm.cm_Rainbow = a.cmRainbow;
 
-  // Camera rig. The rig only turns about the vertical axis (the scene's camera rotations):
-  // before the first touch it shows the pair from behind and to the side, then swings in
-  // behind them. The camera's offset under the rig is the running view: from above and
-  // behind, looking down the road.
-  gm.CameraRotations = "-10,0;0,0;0,0;0,0";
+  // Camera rig. Each entry of the camera rotations is a rig angle "pitch,yaw"; the rig only
+  // turns about the vertical axis here (every pitch is 0): before the first touch it shows
+  // the pair from behind and to the side (yaw -30), then swings in behind them (yaw 0). The
+  // camera's offset under the rig is the running view: from above and behind, looking down
+  // the road.
+  gm.CameraRotations = "0,-30;0,0;0,0;0,0";
   GameObject* rig = Obj("mCam", nullptr, {0, 0.72f, 0});
   GameObject* camObj = Obj("Main Camera", rig);
   camObj->tag = "MainCamera";

@@ -7,6 +7,8 @@
 #include "carving/RuntimeCircleClipper.h"
 #include "core/AnimPlay_AutoDelay.h"
 #include "core/GameManager.h"
+#include "core/ObstacleAnim.h"
+#include "core/Spawner.h"
 #include "core/Spring_Jump.h"
 #include "game/GameAssets.h"
 #include "game/MeshBuilder.h"
@@ -20,6 +22,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Transform.h"
+#include "screens/LookAt_Cam.h"
+#include "screens/RandomRotate.h"
+#include "screens/TransformSet.h"
 #include "tracks/Trevalon_Object.h"
 
 using tw::Color;
@@ -72,6 +77,32 @@ void AddObstacle(GameObject* piece, const std::string& name, std::vector<float> 
   holder->SetActive(false);
 }
 
+/// An inactive moving obstacle named `name` at `z` along the piece: a block that digs its way
+/// in from beyond the right-hand edge to the middle of the road once the player is near, then
+/// grows to its full size. The layout switches it on like the others.
+void AddMovingObstacle(GameObject* piece, const std::string& name, float z) {
+  GameObject* holder = Obj(name, piece, {0, -3, z});
+  GameObject* block = Obj("obstacle", holder, {11, 0.35f, 0});
+  block->layer = kObstaclesLayer;
+  block->AddComponent<tw::BoxCollider>(Vector3(1.5f, 1.3f, 0.9f));
+  GameObject* mesh = Obj("Mesh", block);  // first child: the body that grows in
+  MeshObj("body", mesh, A().cube, A().obstacle, {}, Quaternion::identity(), {1.5f, 1.3f, 0.9f});
+  MeshObj("cap", mesh, A().cube, A().obstacleTop, {0, 0.7f, 0}, Quaternion::identity(), {1.56f, 0.14f, 0.96f});
+  Obj("Pos", block, {-11, 0, 0});
+  auto* anim = block->AddComponent<ObstacleAnim>();
+  // Tuned for the run's speeds (about 3 to 5 times the speed the timings are given at): the
+  // slide takes about a second, started well ahead of the pair, and the block grows during
+  // its last two thirds, so that it is seen sliding in.
+  anim->DistMoveThresh = 24;
+  anim->MoveScale_Thresh = 0.35f;
+  anim->moveSpeed = 0.3f;
+  anim->scaleSpeed = 1.6f;
+  anim->aMoveIntro = tw::AnimationCurve::EaseInOut(0, 0, 1, 1);
+  anim->aScaleIntro = tw::AnimationCurve({{0, 0, 0, 2}, {0.7f, 1.12f}, {1, 1}});
+  anim->EndScale = {1, 1, 1};
+  holder->SetActive(false);
+}
+
 GameObject* RoadPiece(GameObject* holder, const std::string& name) {
   const RoadShape shape = RoadShapeFor(name);
   GameObject* root = Obj(name, holder);
@@ -91,6 +122,8 @@ GameObject* RoadPiece(GameObject* holder, const std::string& name) {
     if (!HasGround(shape, s.x, s.u)) continue;
     AddObstacle(root, s.name, s.x == 0 ? std::vector<float>{0} : std::vector<float>{-s.x, s.x}, len * s.u);
   }
+  // o7: a block that moves into the middle as the pair comes near.
+  if (HasGround(shape, 0, 0.5f)) AddMovingObstacle(root, "o7", len * 0.5f);
   return root;
 }
 
@@ -296,7 +329,9 @@ GameObject* FinishPad(GameObject* holder) {
   posts.Box({-8.9f, 2.6f, 0}, {0.45f, 5.2f, 0.45f});
   posts.Box({8.9f, 2.6f, 0}, {0.45f, 5.2f, 0.45f});
   MeshObj("posts", root, posts.Make("FinishPosts", false), A().trampolineFrame);
-  MeshObj("banner", root, A().cube, A().finishPad, {0, 5.0f, 0}, Quaternion::identity(), {18.2f, 1.1f, 0.2f});
+  // The banner turns to face the camera as the pair comes in.
+  MeshObj("banner", root, A().cube, A().finishPad, {0, 5.0f, 0}, Quaternion::identity(), {18.2f, 1.1f, 0.2f})
+      ->AddComponent<LookAt_Cam>();
   return root;
 }
 
@@ -354,6 +389,29 @@ GameObject* EnvirPanel(GameObject* holder, const std::string& name, int variant)
             {5 * s, 2.6f * s, 4 * s});
   }
   return root;
+}
+
+/// A panel of the start strip: lanterns on posts beyond both edges of the road, rising along
+/// the panel's 10 units from its pivot, so that a turned copy falls back in mirror image.
+GameObject* StripPanel(GameObject* holder, const std::string& name, float lift) {
+  GameObject* root = Obj(name, holder);
+  for (int side = -1; side <= 1; side += 2)
+    for (int k = 0; k < 3; ++k) {
+      const float h = 1.2f + lift + 0.9f * k;
+      const Vector3 at{side * 11.5f, 0, 1.5f + 3.2f * k};
+      MeshObj("post", root, A().cube, A().trampolineFrame, at + Vector3(0, h * 0.5f - 1, 0), Quaternion::identity(),
+              {0.35f, h, 0.35f});
+      MeshObj("lantern", root, A().lowSphere, A().envirSkyBorder, at + Vector3(0, h - 0.8f, 0), Quaternion::identity(),
+              {0.8f, 0.8f, 0.8f});
+    }
+  return root;
+}
+
+/// The strip of lantern panels along the start of every level, laid out once by a spawner.
+void BuildStartStrip(GameObject* holder) {
+  GameObject* strip = Obj("StartStrip", nullptr);
+  auto* spawner = strip->AddComponent<Spawner>();
+  spawner->pBG_Pannels = {StripPanel(holder, "strip_low", 0), StripPanel(holder, "strip_high", 0.6f)};
 }
 
 }  // namespace
@@ -418,8 +476,11 @@ void BuildLevelTemplates(GameManager& gm, GameObject* holder) {
     GameObject* broken = Obj("BrokenSphere" + std::to_string(which), holder);
     for (int i = 0; i < 8; ++i) {
       const float ang = i * 0.785f;
+      // The pieces of a broken shell tremble where they lie.
       MeshObj("shard", broken, a.brokenShard, a.brokenShell, {std::cos(ang) * 0.35f, 0.1f * (i % 3), std::sin(ang) * 0.35f},
-              Quaternion::Euler(30.0f * i, 45.0f * i, 0));
+              Quaternion::Euler(30.0f * i, 45.0f * i, 0))
+          ->AddComponent<RandomRotate>()
+          ->range = 1.5f;
     }
     (which == 1 ? gm.BrokenSphere1 : gm.BrokenSphere2) = broken;
   }
@@ -440,12 +501,16 @@ void BuildLevelTemplates(GameManager& gm, GameObject* holder) {
     ps->shapeAngle = 40;
     ps->angularVelocity = {-180, 180};
     ps->transform()->SetLocalRotation(Quaternion::Euler(-90, 0, 0));
+    // The copy goes under the interface camera: the emitter settles below the view's centre.
+    ps->gameObject()->AddComponent<TransformSet>()->Pos = {0, -1.4f, 0.5f};
   }
   gm.pConfettiCam = confetti;
   GameObject* endCam = Obj("EndCamera", holder, {0, 8.5f, -13}, Quaternion::Euler(24, 0, 0));
   endCam->AddComponent<tw::Camera>()->fieldOfView = 62;
   endCam->GetComponent<tw::Camera>()->SetEnabled(false);
   gm.pEndCam.emplace_back(endCam);
+
+  BuildStartStrip(holder);
 }
 
 }  // namespace scene

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     GameSceneOptions scene;
     scene.level = o.level >= 1 ? o.level : -1;
     scene.surfaceWorker = o.surfaceWorker;
+    scene.debugDisplays = o.debugDisplays;
     if (!o.layoutFile.empty()) {
       scene.layoutText = LevelFiles::Read(o.layoutFile);
       if (!scene.layoutText) tw::Log::Error("Playing the shipped levels instead of " + o.layoutFile);

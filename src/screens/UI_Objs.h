@@ -11,14 +11,16 @@ namespace tw {
 class Text;
 }
 
-/// The controller of one screen of a run (intro hint, tutorial hint, complete, continue offer,
-/// failed). The run controller makes a fresh copy of its screen template for every screen and
-/// calls one entry operation on it; the screen then hands control back and destroys itself.
+/// The controller of one screen of a run: the intro hint, the tutorial hint (game time frozen
+/// until the player acts), the complete screen (after an interstitial when one is loaded), the
+/// continue offer (through a rewarded advertisement) and the failed screen. The run controller
+/// makes a fresh copy of its screen template for every screen and calls one entry operation on
+/// it; the screen then drives itself, hands control back to the run controller and destroys
+/// itself.
 ///
-/// Still in its least form: the intro hint closes at a tap once the intro has begun, a
-/// tutorial hint closes at once without freezing time, a won run shows the complete panel and
-/// goes on to the next level by itself after a moment, a lost run shows the failed panel after
-/// 1.5 s and restarts the level after `FailedEnd_Duration`. No advertisement is involved yet.
+/// Handing control back (reset, continue, next level) happens once: the screen stops its
+/// routines and cancels its scheduled calls first, so nothing it started can act again in the
+/// frames before its destruction takes effect.
 class UI_Objs final : public tw::Component {
   TW_COMPONENT(UI_Objs)
 
@@ -27,33 +29,66 @@ class UI_Objs final : public tw::Component {
   tw::Handle<tw::GameObject> BlackFull;
   tw::Handle<tw::GameObject> uComplete;
   tw::Handle<tw::GameObject> uFailed;
+  /// The continue offer; its countdown sits on it, so showing it starts the countdown.
   tw::Handle<tw::GameObject> uAd;
   tw::Handle<tw::GameObject> uIntro;
   tw::Handle<tw::GameObject> uIntro_t1;
   std::vector<tw::Handle<tw::Text>> lvlTexts;
+  /// Child of `uIntro` that a tap hides.
   std::string tutorHint;
+  /// What ends the tutorial hint: "cross" (a press) or "release" (a release).
   std::string tutorMode;
 
   void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void DeclareMethods(tw::MethodList& m) override;
 
+  // Entry operations of the run controller and the countdown.
   void Intro_UI();
   void Intro_Tut(int n);
   void Completed();
   void AdOn();
   void Failed_inter();
 
-  void Completed2();
-  void AdOn2();
-  void Failed();
+  // Operations of the template's controls.
+  void VidShow();
+  void AdExpire();
   void NextLvl();
-  void NextLvl_Do();
   void LvlReset();
+  void AdShow2();
+  void Failed2();
   void SelfOff();
+
+  // Steps reached from this screen only.
+  void AdOn2();
+  void AdShow();
+  void Failed();
+  void Completed2();
+  void AdShow_Comp();
+  void AdContinue2();
+  void AdContinue();
+  void NextLvl_Do();
 
   void SetPanels(bool ribbon, bool full, bool complete, bool failed, bool ad, bool intro);
 
+  /// True once this screen has handed control back (or is going): it then ignores every call.
+  bool HandedBack() const { return handedBack_; }
+
  private:
   tw::Routine IntroWaitRoutine();
+  tw::Routine TutorialWaitRoutine();
   tw::Routine FailedWaitRoutine();
+  tw::Routine NextLevelRoutine();
+  /// Stops this screen's routines and scheduled calls and marks it as done.
+  void HandBack();
+  /// Time scale back to 1 when this screen froze it.
+  void Unfreeze();
+
+  bool handedBack_ = false;
+  bool frozeTime_ = false;
+  bool failedShown_ = false;
+  bool failedRequested_ = false;
+  bool nextRequested_ = false;
+  bool continueRequested_ = false;
 };

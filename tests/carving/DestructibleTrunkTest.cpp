@@ -64,9 +64,10 @@ TEST_F(DestructibleTrunkTest, FreshTrunkHoldsOneSquarePerBlockWithClosedWallsAnd
     EXPECT_FLOAT_EQ(fm.UV()[i].y, fm.Vertices()[i].y / 10);
   }
   tw::GameObject* face = trunk->transform()->Find("FaceVisual")->gameObject();
-  auto mask = trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>()->GetRenderTexture();
+  auto mask = trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>()->renderTexture;
+  ASSERT_NE(mask, nullptr);
   EXPECT_EQ(face->GetComponent<tw::MeshRenderer>()->material()->GetTexture("_MaskTex"), mask);
-  EXPECT_EQ(mask->Width(), 1024);
+  EXPECT_EQ(mask->Width(), 10 * DestructibleTrunkFaceRenderer::kTexelsPerUnit);
   EXPECT_EQ(mask->DepthBits(), 0);
   // The trunk lies in the horizontal plane: local +y toward world +z, walls downward.
   EXPECT_NEAR(trunk->transform()->TransformPoint({0, 1, 0}).z, 21, 1e-5);
@@ -196,4 +197,31 @@ TEST_F(DestructibleTrunkTest, WallsAreRebuiltOnceAFrameAndOnlyOnTrunksWhoseBlock
   const uint64_t rebuilt = hit->EdgeMesh()->Version();
   engine.Frame(1.0 / 30);
   EXPECT_EQ(hit->EdgeMesh()->Version(), rebuilt) << "a frame without digs rebuilds nothing";
+}
+
+TEST_F(DestructibleTrunkTest, SwitchedOffAndOnItKeepsItsCutsVisualsAndOneRegistration) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  OutlineBrush brush({{13.2f, 24.2f}, {13.2f, 24.8f}, {13.8f, 24.8f}, {13.8f, 24.2f}}, {{13.2f, 24.2f}, {13.8f, 24.8f}});
+  ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
+  const auto cut = trunk->Blocks()[3 + 4 * 10].polygons;
+  ASSERT_EQ(cut.size(), 2u);
+  const tw::MeshPtr edge = trunk->EdgeMesh();
+
+  for (int round = 0; round < 2; ++round) {
+    trunk->gameObject()->SetActive(false);
+    trunk->gameObject()->SetActive(true);
+  }
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 1u);
+  EXPECT_EQ(trunk->transform()->ChildCount(), 2) << "one face and one wall visual";
+  EXPECT_EQ(trunk->EdgeMesh(), edge);
+  EXPECT_EQ(trunk->Blocks()[3 + 4 * 10].polygons, cut);
+
+  // Once the level's registry was emptied, switching it on puts it back, once.
+  ClipTargetRegistry::Instance().ClearTargets();
+  trunk->gameObject()->SetActive(false);
+  trunk->gameObject()->SetActive(true);
+  EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 1u);
+  brush.asked.clear();
+  ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
+  EXPECT_EQ(brush.asked.size(), 1u) << "one block asked, by one registration";
 }

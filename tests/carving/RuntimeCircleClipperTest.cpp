@@ -128,13 +128,15 @@ TEST(EarTriangulator, ClipsEarsOfClockwiseOutlinesOnly) {
 
 TEST_F(RuntimeCircleClipperTest, TrailDigSweepsBothCharactersWhilePlayingAndOnceCharacterOneMoved) {
   CharactersRig rig;
-  // It starts at character 1's point shifted 0.015 along x, so the first frame digs even before
-  // the characters move; character 2's first capsule starts at character 1's point.
+  // It starts at each character's point shifted 0.015 outward along x, so the first frame digs
+  // even before the characters move; each character's first capsule lies at its own point.
   auto* brush = tw::GameObject::Create("brush")->AddComponent<RuntimeCircleClipper>();
   engine.Frame(1.0 / 30);
   ASSERT_EQ(target->digs.size(), 2u);
   EXPECT_NEAR(Centre(target->digs[0].outline).x, (1.015f + 1) / 2, 1e-3);
-  EXPECT_NEAR(Centre(target->digs[1].outline).x, (1.015f - 1) / 2, 1e-3);
+  EXPECT_NEAR(Centre(target->digs[1].outline).x, (-1.015f - 1) / 2, 1e-3);
+  EXPECT_GT(target->digs[1].bounds.max.x, -1.015f + 0.6f - 1e-4) << "bounds hold the whole capsule";
+  EXPECT_LT(target->digs[1].bounds.max.x, 0) << "character 2's capsule stays on its side";
   EXPECT_EQ(brush->LastPoint2(), (Vector2{-1, 0}));
   EXPECT_FALSE(target->digs[0].forced);
   EXPECT_EQ(target->digs[0].mode, ClipMode::Sub);
@@ -164,13 +166,14 @@ TEST_F(RuntimeCircleClipperTest, TrailDigSweepsBothCharactersWhilePlayingAndOnce
       }
       continue;
     }
-    // Bounds follow each capsule's end point; the trail diameter is back.
+    // Bounds hold each whole capsule; the trail diameter is back.
     const Dig& d1 = target->digs[0];
     const Dig& d2 = target->digs[1];
     EXPECT_FLOAT_EQ(d1.diameter, 1.2f);
     EXPECT_NEAR(d1.bounds.min.x, 1 - 0.6f, 1e-5);
     EXPECT_NEAR(d2.bounds.max.x, -1 + 0.6f, 1e-5);
     EXPECT_NEAR(d1.bounds.max.y, rig.char1->transform()->Position().z + 0.6f, 1e-5);
+    EXPECT_LE(d1.bounds.min.y, rig.char1->transform()->Position().z - c.moveZ - 0.6f + 1e-5) << "and its start";
   }
   rig.gm->GameOver = 0;
 }
@@ -196,12 +199,20 @@ TEST_F(RuntimeCircleClipperTest, StartHolesAreForcedDigsAtEachObjectThenTheTrail
   EXPECT_FLOAT_EQ(hole.diameter, 2);
   EXPECT_NEAR(hole.bounds.min.x, 2.5f - 1, 1e-5);
   EXPECT_NEAR(Centre(hole.outline).x, 2.505f, 1e-3);
-  // A spring's hole has the spring size and lies at the offset, its bounds stay at the pad.
+  // A spring's hole has the spring size and lies at the offset, and so do its bounds.
   const Dig& pad = target->digs[1];
   EXPECT_FLOAT_EQ(pad.diameter, 4);
-  EXPECT_NEAR(pad.bounds.min.y, 20 - 2, 1e-5);
+  EXPECT_NEAR(pad.bounds.min.y, 22 - 2, 1e-5);
   EXPECT_NEAR(Centre(pad.outline).y, 22.005f, 1e-3);
   EXPECT_FLOAT_EQ(brush->diameter, 1.2f);
+
+  // The spring's size is its own: a coin dug after it has the object hole size.
+  target->digs.clear();
+  brush->DigObjs({spring, coin});
+  ASSERT_EQ(target->digs.size(), 2u);
+  EXPECT_FLOAT_EQ(target->digs[0].diameter, 4);
+  EXPECT_FLOAT_EQ(target->digs[1].diameter, 2);
+  EXPECT_NEAR(target->digs[1].bounds.max.x - target->digs[1].bounds.min.x, 2.01f, 1e-4);
 
   // A moving obstacle with a capsule collider digs at its own size, unforced, and keeps it.
   tw::GameObject* obstacle = tw::GameObject::Create("obstacle");
@@ -245,4 +256,63 @@ TEST(AwakeCircleClipper, FixedCircleAtTheOriginOffersNoBrushOutline) {
   EXPECT_TRUE(c->GetVertices().empty());
   EXPECT_EQ(c->GetMesh(), nullptr);
   EXPECT_TRUE(log.HasPart("not supported"));
+}
+
+TEST_F(RuntimeCircleClipperTest, TheTrailDiameterIsTheTemplatesWhenTheLevelBrushIsACopy) {
+  CharactersRig rig;
+  tw::GameObject* holder = tw::GameObject::Create("templates");
+  holder->SetActive(false);  // the template itself never digs
+  auto* tmpl = holder->AddComponent<RuntimeCircleClipper>();
+  tmpl->diameter = 2.5f;
+  auto* copy = GameManager::CopyComponent(tmpl, tw::GameObject::Create("level root"));
+  ASSERT_EQ(RuntimeCircleClipper::instance.get(), copy);
+  engine.Frame(1.0 / 30);
+  target->digs.clear();
+  rig.Move({0, 0, 1});
+  engine.Frame(1.0 / 30);
+  ASSERT_FALSE(target->digs.empty());
+  for (const Dig& d : target->digs) EXPECT_FLOAT_EQ(d.diameter, 2.5f);
+  EXPECT_FLOAT_EQ(copy->DefaultDiameter(), 2.5f);
+}
+
+TEST_F(RuntimeCircleClipperTest, OverlapTestCoversTheWholeCapsuleNotOnlyItsEnd) {
+  auto* brush = MakeBrush();
+  brush->diameter = 1;  // r = 0.5
+  brush->BuildCapsule({0, 0}, {0, 10});
+  struct Case {
+    Vector2 centre;
+    bool overlaps;
+  };
+  // Blocks of edge 1 (half 0.5): they share area with the capsule when nearer than 1 to its line.
+  const Case cases[] = {
+      {{0, 0}, true},      {{0, 5}, true},       {{0, 10}, true},  // on the line, start to end
+      {{0.99f, 3}, true},  {{1.01f, 3}, false},  {{-1.01f, 7}, false},
+      {{0, -0.99f}, true}, {{0, 11.01f}, false},
+      // By the end cap: the block's corner 0.3 + 0.3 or 0.4 + 0.4 away from the end (radius 0.5).
+      {{0.8f, 10.8f}, true}, {{0.9f, 10.9f}, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(brush->CheckBlockOverlapping(c.centre, 1), c.overlaps) << c.centre.x << ", " << c.centre.y;
+  const ClipBounds b = brush->GetBounds();
+  EXPECT_NEAR(b.min.y, -0.5f, 1e-6);
+  EXPECT_NEAR(b.max.y, 10.5f, 1e-6);
+}
+
+TEST_F(RuntimeCircleClipperTest, AMoveLongerThanABlockCutsEveryBlockItCrosses) {
+  ClipTargetRegistry::Instance().ClearTargets();
+  DestructibleTrunk* trunk = MakeTrunk({0, 0, 0});
+  CharactersRig rig;
+  rig.char1->transform()->SetPosition({4.5f, 0, 1.5f});
+  rig.char2->transform()->SetPosition({-20, 0, 1.5f});  // off the trunk
+  MakeBrush();
+  // One frame hitch: character 1 moves six blocks at once.
+  rig.char1->transform()->SetPosition({4.5f, 0, 7.5f});
+  engine.Frame(1.0 / 30);
+  for (int y = 1; y <= 7; ++y) {
+    SCOPED_TRACE(y);
+    const auto& block = trunk->Blocks()[size_t(4 + y * 10)];
+    EXPECT_LT(NetArea(block.polygons), 0.5) << "the capsule of width 1.2 runs through the block";
+  }
+  EXPECT_TRUE(IsExactly(trunk->Blocks()[4 + 9 * 10].polygons, trunk->BlockSquare(4, 9)));
+  EXPECT_TRUE(IsExactly(trunk->Blocks()[6 + 4 * 10].polygons, trunk->BlockSquare(6, 4)));
 }

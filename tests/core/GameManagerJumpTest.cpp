@@ -179,6 +179,8 @@ TEST(Jump, TouchingAnObstacleTopInTheAirIsFatal) {
     GameManager& gm = *r.gm;
     gm.hpLeft = 1;
     r.Launch(10, 30);
+    tw::GameObject* whole = tw::GameObject::Create("Whole", gm.char1Shell->transform());
+    whole->transform()->SetSiblingIndex(0);
     tw::GameObject* obstacle = tw::GameObject::Create("obstacle_block", r.root->transform());
     obstacle->layer = kObstacleLayer;
     obstacle->transform()->SetPosition({0, c.topY - 0.5f, c.z});
@@ -191,7 +193,9 @@ TEST(Jump, TouchingAnObstacleTopInTheAirIsFatal) {
     EXPECT_EQ(gm.Jump == 0, c.hit) << "obstacle at z " << c.z << " top " << c.topY;
     EXPECT_EQ(log.HasPart("Fly HIt: obstacle_block"), c.hit);
     if (c.hit) {
-      EXPECT_LT(gm.hpLeft, 1);
+      EXPECT_EQ(gm.hpLeft, -1);
+      EXPECT_FALSE(whole->ActiveSelf()) << "a hit with no point left breaks the shells";
+      EXPECT_EQ(gm.GameOver, 2);
     }
   }
 }

@@ -1,6 +1,6 @@
 // The forward probes: hits that crack or break the shells, pickups and the finish met ahead,
-// falls and hits in the air that end the run with the shells whole, the shield after a hit,
-// and the landing splashes.
+// falls that end the run with the shells whole, hits in the air that break them, the shield
+// after a hit, and the landing splashes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -223,7 +223,7 @@ TEST(Probes, AFallEndsTheRunAtOnceWithTheShellsWholeButNotNearTheFinish) {
   }
 }
 
-TEST(Probes, AnObstacleTouchedInTheAirEndsTheRunWithTheShellsWhole) {
+TEST(Probes, AnObstacleTouchedInTheAirIsAHitWithNoPointLeftThatBreaksTheShells) {
   ProbeRig r;
   GameManager& gm = *r.gm;
   gm.HP = 2;
@@ -239,9 +239,10 @@ TEST(Probes, AnObstacleTouchedInTheAirEndsTheRunWithTheShellsWhole) {
   r.Jump();
   EXPECT_EQ(gm.GameOver, 2);
   EXPECT_EQ(gm.Jump, 0);
-  EXPECT_TRUE(r.Whole(1) && r.Whole(2));
-  EXPECT_FALSE(r.Cracked());
-  EXPECT_EQ(r.Broken(1), nullptr);
+  EXPECT_EQ(gm.hpLeft, -1) << "whatever points were left";
+  EXPECT_FALSE(r.Whole(1) || r.Whole(2));
+  EXPECT_NE(r.Broken(1), nullptr);
+  EXPECT_NE(r.Broken(2), nullptr);
 }
 
 TEST(Probes, LandingSplashesLieUnderTheCharactersAndFadeOnlyWithADelay) {

@@ -446,7 +446,7 @@ TEST_F(RunControllerTest, WithoutALayoutNothingIsBuiltAndNoAttemptStarts) {
   EXPECT_TRUE(analytics->EventsNamed("level_start").empty());
 }
 
-TEST_F(RunControllerTest, TheLevelsBrushStartsFromItsOwnDefaultsThenTakesTheTemplatesSettings) {
+TEST_F(RunControllerTest, TheLevelsBrushTakesTheTemplatesSettingsIncludingItsTrailWidth) {
   tw::Engine engine;
   RunKit kit;
   kit.gm->rClip->diameter = 3;
@@ -456,7 +456,7 @@ TEST_F(RunControllerTest, TheLevelsBrushStartsFromItsOwnDefaultsThenTakesTheTemp
   ASSERT_NE(brush, nullptr);
   EXPECT_EQ(RuntimeCircleClipper::instance.get(), brush);
   EXPECT_FLOAT_EQ(brush->objs_diameter, 4);
-  // Its creation saw the constructor's trail width, so after the holes dug at the start (in
-  // this frame) it is back at that width, not at the template's.
-  EXPECT_FLOAT_EQ(brush->diameter, 1.2f);
+  // After the holes dug at the start (in this frame) it is back at the template's trail width.
+  EXPECT_FLOAT_EQ(brush->diameter, 3);
+  EXPECT_FLOAT_EQ(brush->DefaultDiameter(), 3);
 }

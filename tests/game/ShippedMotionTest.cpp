@@ -146,8 +146,16 @@ TEST(ShippedMotion, AHeldRunWeavesJumpsAGapOnASlopePadAndLands) {
 }
 
 TEST(ShippedMotion, AReleaseAfterAHoldTiesAKnotAndATapDoesNot) {
-  // A level past the tutorial, so that only the weave reads the touch.
-  for (const auto& [holdFrames, knot] : {std::pair{8, true}, std::pair{3, false}}) {
+  // A level past the tutorial, so that only the weave reads the touch. From the rest places, a
+  // hold of more than a fifth of a second that ends within the first loop ties a knot: the
+  // weave swings on with the touch up before the pair moves out. A tap ties none.
+  struct Case {
+    int holdFrames;
+    bool knot;
+    int minKnotFrames;  // frames the weave goes on by itself
+  };
+  for (const Case& c : {Case{3, false, 0}, Case{8, true, 10}, Case{12, true, 8}, Case{20, true, 3}}) {
+    SCOPED_TRACE(c.holdFrames);
     ShippedScene s("L#r1/r1/r1/r1/r1/r1/r1/r1/r1/r1f");
     GameManager& gm = *s.gm;
     gm.Level = 3;
@@ -155,14 +163,48 @@ TEST(ShippedMotion, AReleaseAfterAHoldTiesAKnotAndATapDoesNot) {
     s.Frames(90);  // intro and weave
     s.Touch(false);
     s.Frames(40);  // out at the rest places
+    ASSERT_EQ(gm.OndulateStep, -2);
     s.Touch(true);
-    s.Frames(holdFrames);
+    s.Frames(c.holdFrames);
     s.Touch(false);
     bool tied = false;
-    for (int f = 0; f < 30; ++f) {
+    int knotFrames = 0;
+    float leadMoved = 0;
+    float last = gm.Char1M->transform()->LocalPosition().x;
+    for (int f = 0; f < 40; ++f) {
       s.Frames(1);
       tied = tied || gm.knotDone == 1;
+      const float x = gm.Char1M->transform()->LocalPosition().x;
+      if (gm.btnPress == 1) {
+        ++knotFrames;
+        leadMoved += std::fabs(x - last);
+      }
+      last = x;
     }
-    EXPECT_EQ(tied, knot) << "held " << holdFrames << " frames";
+    ASSERT_EQ(gm.GameOver, 0);
+    EXPECT_EQ(tied, c.knot);
+    EXPECT_GE(knotFrames, c.minKnotFrames);
+    if (c.knot) {
+      EXPECT_GT(leadMoved, 1) << "the weave swings on by itself";
+      EXPECT_EQ(gm.btnPress, 5) << "and then ends";
+    }
+    EXPECT_NEAR(std::fabs(gm.Char1M->transform()->LocalPosition().x), 7, 0.3f) << "out at a rest place";
   }
+}
+
+TEST(ShippedMotion, APairThatFallsIntoAPitIsSeenToFall) {
+  // Road 2 has a pit in its middle; the weave crosses it.
+  ShippedScene s("L#r1/r1/r1-2/r2/r2/r2/r2/r2/r2/r2/r2-1/r1f");
+  GameManager& gm = *s.gm;
+  gm.Level = 3;
+  s.Touch(true);
+  int f = 0;
+  for (; f < 400 && gm.GameOver == 0; ++f) s.Frames(1);
+  ASSERT_TRUE(gm.GameOver == 2 || gm.GameOver == 20) << "the lead fell into the pit";
+  EXPECT_EQ(gm.hpLeft, -2) << "a fall (a last hit leaves -1)";
+  const float roadY = gm.restY;
+  EXPECT_GT(gm.PlayerZ(), 10) << "where the pit opens";
+  s.Frames(30);  // a second after the fall
+  const float y = gm.jumpBody->transform()->Position().y;
+  EXPECT_LT(y, roadY - 3) << "the pair drops into the pit instead of resting on its sides";
 }

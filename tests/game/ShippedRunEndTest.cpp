@@ -1,6 +1,6 @@
 // The shipped scene played to its ends: a held run into the blocks cracks, then breaks the
 // shells and fails without saving; the scripted run of level 1 lands in the reward field,
-// saves the totals and the next level, shows the complete screen and reloads.
+// saves the totals and the next level, shows the complete screen and reloads at its NEXT.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
+#include "screens/UI_Objs.h"
 
 namespace {
 
@@ -100,7 +101,16 @@ TEST_F(ShippedRunEnd, TheScriptedRunOfLevelOneWinsSavesAndLoadsTheNextLevel) {
     engine.Frame(1.0 / 30);
     if (!GameManager::instance || GameManager::instance->InstanceId() != firstId) break;
     if (coinsAtFinish < 0 && Gm().CoolShow == 3) coinsAtFinish = Gm().CoinsTotal;
-    if (Gm().GameOver == 20) completeShown = true;
+    if (Gm().GameOver == 20 && !completeShown) {
+      // The complete screen waits for its NEXT control.
+      completeShown = true;
+      ASSERT_TRUE(Gm().UI_canvas);
+      Gm().UI_canvas->GetComponent<UI_Objs>()->NextLvl();
+      // The touch held since frame 330 keeps the level until it is lifted.
+      for (int k = 0; k < 10; ++k) engine.Frame(1.0 / 30);
+      ASSERT_EQ(Gm().InstanceId(), firstId);
+      Touch(false);
+    }
   }
   ASSERT_GT(coinsAtFinish, 0) << "the run reached a reward piece";
   EXPECT_TRUE(completeShown);

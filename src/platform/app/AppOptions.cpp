@@ -19,6 +19,7 @@ Options:
                        (repeatable for a seed and an input script); frames are
                        drawn offscreen so that screenshots work
   --no-render          with --headless: do not draw at all (fastest)
+  --debug              show the frame time and the graphics and system labels
   --frames N           stop after N frames
   --seconds S          stop after S seconds (virtual seconds when headless)
   --seed N             seed of the random numbers
@@ -77,6 +78,8 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       o.surfaceWorker = true;
     } else if (a == "--no-render") {
       o.noRender = true;
+    } else if (a == "--debug") {
+      o.debugDisplays = true;
     } else if (a == "--frames") {
       if (!integer(o.frames, 0)) return false;
     } else if (a == "--seconds") {

@@ -24,6 +24,7 @@ struct AppOptions {
   int height = 960;
   bool noRender = false;       ///< headless without drawing (fast bots and benchmarks)
   bool surfaceWorker = false;  ///< the level's dig surface takes its tracks on a worker thread
+  bool debugDisplays = false;  ///< show the frame time and system labels
 };
 
 /// Reads the command line; false with a message on a bad option.

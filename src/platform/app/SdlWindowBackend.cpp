@@ -11,6 +11,7 @@
 #include "platform/app/Log.h"
 #include "platform/app/Screen.h"
 #include "platform/app/SdlEvents.h"
+#include "platform/app/SystemInfo.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
@@ -66,6 +67,8 @@ class SdlWindowBackend final : public WindowBackend {
     UpdateScreenSize();
     float ddpi = 0;
     if (!headless_ && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
+    SystemInfo::SetGraphicsDeviceVersion(std::string(es ? "OpenGL ES " : "OpenGL ") +
+                                         reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     Log::Info(std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " + std::to_string(Screen::Width()) + " x " +
               std::to_string(Screen::Height()));

@@ -124,6 +124,14 @@ void Texture2D::ReadPixels(const Rect& src, int destX, int destY) {
     for (int y = 0; y < h; ++y)
       std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w * 4, w * 4,
                   floats_.begin() + (static_cast<std::ptrdiff_t>(destY + y) * width_ + destX) * 4);
+  } else if (IsSingleChannel(format_)) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    const size_t channel = format_ == TextureFormat::R8 ? 0 : 3;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        bytes_[static_cast<size_t>(destY + y) * width_ + static_cast<size_t>(destX + x)] =
+            px[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4 + channel];
   } else {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());

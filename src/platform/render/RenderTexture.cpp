@@ -45,6 +45,8 @@ bool RenderTexture::Create() {
   glBindTexture(GL_TEXTURE_2D, tex_);
   if (format_ == TextureFormat::RGBAFloat)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width_, height_, 0, GL_RGBA, GL_FLOAT, nullptr);
+  else if (IsSingleChannel(format_))
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   GLint f = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -53,6 +55,10 @@ bool RenderTexture::Create() {
   GLint w = wrap_ == TextureWrapMode::Repeat ? GL_REPEAT : wrap_ == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+  if (format_ == TextureFormat::Alpha8) {
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
+  }
   glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);

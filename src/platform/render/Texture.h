@@ -10,8 +10,12 @@ namespace tw {
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp, Mirror };
 
-/// Pixel layout of a texture: 8-bit RGBA or 32-bit float RGBA.
-enum class TextureFormat { RGBA32, RGBAFloat };
+/// Pixel layout of a texture: 8-bit RGBA, 32-bit float RGBA, or one byte a pixel read as red
+/// (R8: masks; green and blue 0, alpha 1) or as alpha over white (Alpha8: font coverage).
+enum class TextureFormat { RGBA32, RGBAFloat, R8, Alpha8 };
+
+/// True for the formats of one byte a pixel.
+inline bool IsSingleChannel(TextureFormat f) { return f == TextureFormat::R8 || f == TextureFormat::Alpha8; }
 
 /// Base of every texture: size, sampling and a version that grows when the GPU copy is stale.
 /// Textures are shared assets held by std::shared_ptr.

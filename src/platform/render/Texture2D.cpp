@@ -57,6 +57,8 @@ void Texture2D::Reinitialize(int width, int height) {
   floats_.clear();
   if (format_ == TextureFormat::RGBA32)
     bytes_.assign(n, 0);
+  else if (IsSingleChannel(format_))
+    bytes_.assign(n / 4, 0);
   else
     floats_.assign(n, 0.0f);
   Apply();
@@ -68,6 +70,8 @@ Color Texture2D::GetPixel(int x, int y) const {
   size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
   if (format_ == TextureFormat::RGBA32)
     return Color::FromBytes(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
+  if (format_ == TextureFormat::R8) return Color::FromBytes(bytes_[i / 4], 0, 0, 255);
+  if (format_ == TextureFormat::Alpha8) return Color::FromBytes(255, 255, 255, bytes_[i / 4]);
   return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
 }
 
@@ -88,6 +92,8 @@ void Texture2D::SetPixel(int x, int y, Color c) {
     bytes_[i + 1] = ToByte(c.g);
     bytes_[i + 2] = ToByte(c.b);
     bytes_[i + 3] = ToByte(c.a);
+  } else if (IsSingleChannel(format_)) {
+    bytes_[i / 4] = ToByte(format_ == TextureFormat::R8 ? c.r : c.a);
   } else {
     floats_[i] = c.r;
     floats_[i + 1] = c.g;
@@ -117,6 +123,17 @@ void Texture2D::SetPixels(const std::vector<Color>& pixels) {
 
 std::vector<uint8_t> Texture2D::GetPixels32() const {
   if (format_ == TextureFormat::RGBA32) return bytes_;
+  if (IsSingleChannel(format_)) {
+    std::vector<uint8_t> out(bytes_.size() * 4);
+    for (size_t i = 0; i < bytes_.size(); ++i) {
+      const Color c = GetPixel(static_cast<int>(i % static_cast<size_t>(width_)), static_cast<int>(i / static_cast<size_t>(width_)));
+      out[i * 4] = ToByte(c.r);
+      out[i * 4 + 1] = ToByte(c.g);
+      out[i * 4 + 2] = ToByte(c.b);
+      out[i * 4 + 3] = ToByte(c.a);
+    }
+    return out;
+  }
   std::vector<uint8_t> out(floats_.size());
   for (size_t i = 0; i < floats_.size(); ++i) out[i] = ToByte(floats_[i]);
   return out;
@@ -132,7 +149,40 @@ void Texture2D::SetPixels32(const std::vector<uint8_t>& rgba) {
     bytes_ = rgba;
     return;
   }
+  if (IsSingleChannel(format_)) {
+    const size_t channel = format_ == TextureFormat::R8 ? 0 : 3;
+    for (size_t i = 0; i < bytes_.size(); ++i) bytes_[i] = rgba[i * 4 + channel];
+    return;
+  }
   for (size_t i = 0; i < rgba.size(); ++i) floats_[i] = rgba[i] / 255.0f;
+}
+
+void Texture2D::ApplyRegion(int x0, int y0, int x1, int y1) {
+  x0 = std::clamp(x0, 0, width_);
+  x1 = std::clamp(x1, 0, width_);
+  y0 = std::clamp(y0, 0, height_);
+  y1 = std::clamp(y1, 0, height_);
+  if (regionSince_ == 0) {
+    regionSince_ = version_;
+    rx0_ = x0, ry0_ = y0, rx1_ = x1, ry1_ = y1;
+  } else if (rx1_ <= rx0_ || ry1_ <= ry0_) {
+    rx0_ = x0, ry0_ = y0, rx1_ = x1, ry1_ = y1;
+  } else if (x1 > x0 && y1 > y0) {
+    rx0_ = std::min(rx0_, x0), ry0_ = std::min(ry0_, y0), rx1_ = std::max(rx1_, x1), ry1_ = std::max(ry1_, y1);
+  }
+  ++version_;
+}
+
+bool Texture2D::ChangedRegionSince(uint64_t since, int& x0, int& y0, int& x1, int& y1) const {
+  if (regionSince_ == 0 || since < regionSince_ || since > version_) return false;
+  x0 = rx0_, y0 = ry0_, x1 = rx1_, y1 = ry1_;
+  return true;
+}
+
+void Texture2D::RegionUploaded(uint64_t v) const {
+  if (v != version_) return;
+  regionSince_ = version_;
+  rx0_ = ry0_ = rx1_ = ry1_ = 0;
 }
 
 void Texture2D::Fill(Color c) {

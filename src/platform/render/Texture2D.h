@@ -41,8 +41,19 @@ class Texture2D final : public Texture {
   /// Resizes (pixels cleared to transparent black).
   void Reinitialize(int width, int height);
   /// Marks the pixels changed so the GPU copy is refreshed before the next draw.
-  void Apply() { ++version_; }
+  void Apply() {
+    ++version_;
+    regionSince_ = 0;
+  }
+  /// Marks only the pixels of x0 <= x < x1, y0 <= y < y1 changed: a GPU copy that was up to date
+  /// before is refreshed in that rectangle alone.
+  void ApplyRegion(int x0, int y0, int x1, int y1);
   uint64_t Version() const { return version_; }
+  /// The rectangle changed since version `since`, when every change since then was a region;
+  /// false when the whole texture must go up again.
+  bool ChangedRegionSince(uint64_t since, int& x0, int& y0, int& x1, int& y1) const;
+  /// Called by the renderer once the GPU copy holds version `v`: the region starts again there.
+  void RegionUploaded(uint64_t v) const;
 
   /// Copies pixels from the bound render target (RenderTexture::active, else the screen):
   /// the rectangle `src` in target pixels lands at (destX, destY). Needs the GL context.
@@ -51,14 +62,19 @@ class Texture2D final : public Texture {
   /// PNG file bytes (8-bit RGBA, top row first as image files have it).
   std::vector<uint8_t> EncodeToPNG() const;
 
-  /// Raw storage: 4 bytes per pixel for RGBA32, 4 floats for RGBAFloat.
+  /// Raw storage: 4 bytes per pixel for RGBA32, 1 for R8 and Alpha8, 4 floats for RGBAFloat.
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  /// The bytes to write in place (then ApplyRegion or Apply).
+  std::vector<uint8_t>& MutableBytes() { return bytes_; }
   const std::vector<float>& Floats() const { return floats_; }
 
  private:
   std::vector<uint8_t> bytes_;
   std::vector<float> floats_;
   uint64_t version_ = 1;
+  // The rectangle changed since version regionSince_ (0: none to go by).
+  mutable uint64_t regionSince_ = 0;
+  mutable int rx0_ = 0, ry0_ = 0, rx1_ = 0, ry1_ = 0;
 };
 
 using Texture2DPtr = std::shared_ptr<Texture2D>;

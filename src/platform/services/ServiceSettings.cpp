@@ -17,6 +17,7 @@ struct TextEntry {
   const char* key;
   const char* env;
   std::string ServiceSettings::*field;
+  bool emptySwitchesOff = false;  ///< an address set empty switches its request off
 };
 
 const TextEntry kTexts[] = {
@@ -26,6 +27,8 @@ const TextEntry kTexts[] = {
     {"bannerAdUnit", "TW_BANNER_AD_UNIT", &ServiceSettings::bannerAdUnit},
     {"interstitialAdUnit", "TW_INTERSTITIAL_AD_UNIT", &ServiceSettings::interstitialAdUnit},
     {"rewardedAdUnit", "TW_REWARDED_AD_UNIT", &ServiceSettings::rewardedAdUnit},
+    {"adConfigUrl", "TW_AD_CONFIG_URL", &ServiceSettings::adConfigUrl, true},
+    {"connectionProbeUrl", "TW_CONNECTION_PROBE_URL", &ServiceSettings::connectionProbeUrl, true},
 };
 
 struct SecondsEntry {
@@ -145,7 +148,7 @@ void ReadFile(const std::string& path, ServiceSettings& out) {
 
 void ReadEnvironment(ServiceSettings& out) {
   for (const TextEntry& e : kTexts)
-    if (const char* v = std::getenv(e.env); v && *v) out.*e.field = v;
+    if (const char* v = std::getenv(e.env); v && (*v || e.emptySwitchesOff)) out.*e.field = v;
   for (const SecondsEntry& e : kSeconds)
     if (const char* v = std::getenv(e.env); v && *v) {
       if (auto seconds = ParseDoubleText(v))
@@ -176,6 +179,8 @@ ServiceSettings ServiceSettings::Defaults() {
   s.bannerAdUnit = "0000000000000001";
   s.interstitialAdUnit = "0000000000000002";
   s.rewardedAdUnit = "0000000000000003";
+  s.adConfigUrl = "https://config.trailweave.example/ads/config.txt";
+  s.connectionProbeUrl = "https://connectivitycheck.gstatic.com/generate_204";
   return s;
 }
 

@@ -14,7 +14,10 @@ namespace tw {
 ///   under "desktopAds": "initDelaySeconds", "loadDelaySeconds", "interstitialSeconds",
 ///   "rewardedSeconds", "failLoads", "failDisplays", or TW_ADS_INIT_DELAY,
 ///   TW_ADS_LOAD_DELAY, TW_ADS_INTERSTITIAL_SECONDS, TW_ADS_REWARDED_SECONDS,
-///   TW_ADS_FAIL_LOADS, TW_ADS_FAIL_DISPLAYS (1/0, true/false).
+///   TW_ADS_FAIL_LOADS, TW_ADS_FAIL_DISPLAYS (1/0, true/false);
+///   "adConfigUrl" TW_AD_CONFIG_URL (the remote advertisement configuration),
+///   "connectionProbeUrl" TW_CONNECTION_PROBE_URL (the page the connectivity probe fetches);
+///   either address set empty (also in the environment) switches its request off.
 /// Keys and ids are never written to the log; `kHiddenLabel` stands in for them.
 struct ServiceSettings {
   std::string adSdkKey;
@@ -23,6 +26,10 @@ struct ServiceSettings {
   std::string bannerAdUnit;
   std::string interstitialAdUnit;
   std::string rewardedAdUnit;
+  /// Address of the remote advertisement configuration text (https by default).
+  std::string adConfigUrl;
+  /// Page whose answer tells whether the device is online (https by default).
+  std::string connectionProbeUrl;
   DesktopAdSettings desktopAds;
 
   /// Harmless placeholders of the right form, for the desktop game.

@@ -32,6 +32,7 @@ float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
   if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+  if (screenMatchMode == CanvasScreenMatch::Expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
   float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
   float m = Mathf::Clamp01(matchWidthOrHeight);
   return std::exp2(logW + (logH - logW) * m);

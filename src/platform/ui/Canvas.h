@@ -15,11 +15,19 @@ enum class CanvasScaleMode {
   ScaleWithScreenSize,  ///< the reference resolution is fitted to the screen
 };
 
+/// How ScaleWithScreenSize fits the reference resolution to the screen.
+enum class CanvasScreenMatch {
+  MatchWidthOrHeight,  ///< by `matchWidthOrHeight` (below)
+  Expand,              ///< the whole reference resolution fits the screen; the canvas grows along the other side
+};
+
 /// A screen-space user interface: the root of a hierarchy of rect transforms drawn over the
 /// scene. Its rectangle is the screen in canvas units: with ScaleWithScreenSize one unit is
 /// screenWidth / referenceWidth pixels when matching the width (matchWidthOrHeight 0), or
 /// screenHeight / referenceHeight when matching the height (1), blended logarithmically in
-/// between. A canvas below another canvas is part of that canvas.
+/// between. With CanvasScreenMatch::Expand one unit is the smaller of the two, so the whole
+/// reference rectangle stays on a screen of any shape (a landscape or resized window).
+/// A canvas below another canvas is part of that canvas.
 class Canvas final : public Component {
   TW_COMPONENT(Canvas)
 
@@ -27,6 +35,7 @@ class Canvas final : public Component {
   CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
   /// Portrait phone resolution the interface is designed for.
   Vector2 referenceResolution{1080, 1920};
+  CanvasScreenMatch screenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;
   /// Pixels per unit with ConstantPixelSize.
   float scaleFactor = 1;

@@ -60,9 +60,10 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
   return out;
 }
 
-FontAtlas::FontAtlas(const void* fontInfo, int pixelSize)
-    : info_(fontInfo), pixelSize_(pixelSize), coverage_(static_cast<size_t>(kSize) * kSize, 0) {
+FontAtlas::FontAtlas(const void* fontInfo, int pixelSize) : info_(fontInfo), pixelSize_(pixelSize) {
   scale_ = stbtt_ScaleForMappingEmToPixels(Info(info_), static_cast<float>(pixelSize));
+  texture_ = Texture2D::Create(kSize, kSize, TextureFormat::Alpha8, "font atlas " + std::to_string(pixelSize_));
+  texture_->SetWrapMode(TextureWrapMode::Clamp);
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -86,11 +87,17 @@ const AtlasGlyph& FontAtlas::Glyph(uint32_t codepoint) {
       if (!warned) Log::Warning("Font atlas at size " + std::to_string(pixelSize_) + " is full; further glyphs are blank");
       warned = true;
     } else {
-      stbtt_MakeCodepointBitmap(Info(info_), coverage_.data() + static_cast<size_t>(penY_) * kSize + penX_, w, h, kSize,
-                                scale_, scale_, cp);
+      // stb writes rows top-down; the texture's rows run bottom-up from row kSize - penY - h.
+      scratch_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      stbtt_MakeCodepointBitmap(Info(info_), scratch_.data(), w, h, w, scale_, scale_, cp);
+      std::vector<uint8_t>& bytes = texture_->MutableBytes();
+      const int bottom = kSize - penY_ - h;
+      for (int r = 0; r < h; ++r)
+        std::copy_n(scratch_.begin() + static_cast<std::ptrdiff_t>(r) * w, w,
+                    bytes.begin() + static_cast<std::ptrdiff_t>(bottom + h - 1 - r) * kSize + penX_);
+      texture_->ApplyRegion(penX_, bottom, penX_ + w, bottom + h);
       const float s = static_cast<float>(kSize);
-      // Texture rows run bottom-up; the coverage rows top-down.
-      g.uv = {penX_ / s, (kSize - penY_ - h) / s, w / s, h / s};
+      g.uv = {penX_ / s, bottom / s, w / s, h / s};
       g.x0 = static_cast<float>(x0);
       g.x1 = static_cast<float>(x1);
       g.y0 = static_cast<float>(-y1);
@@ -102,26 +109,6 @@ const AtlasGlyph& FontAtlas::Glyph(uint32_t codepoint) {
     }
   }
   return glyphs_.emplace(codepoint, g).first->second;
-}
-
-const std::shared_ptr<Texture2D>& FontAtlas::GetTexture() {
-  if (!texture_) {
-    texture_ = Texture2D::Create(kSize, kSize, TextureFormat::RGBA32, "font atlas " + std::to_string(pixelSize_));
-    texture_->SetWrapMode(TextureWrapMode::Clamp);
-  }
-  if (textureVersion_ != version_) {
-    // White with the coverage as alpha; texture rows run bottom-up.
-    std::vector<uint8_t> rgba(static_cast<size_t>(kSize) * kSize * 4, 255);
-    for (int y = 0; y < kSize; ++y) {
-      const uint8_t* src = coverage_.data() + static_cast<size_t>(kSize - 1 - y) * kSize;
-      uint8_t* dst = rgba.data() + static_cast<size_t>(y) * kSize * 4;
-      for (int x = 0; x < kSize; ++x) dst[x * 4 + 3] = src[x];
-    }
-    texture_->SetPixels32(rgba);
-    texture_->Apply();
-    textureVersion_ = version_;
-  }
-  return texture_;
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
@@ -182,6 +169,13 @@ float Font::LineWidth(const std::string& utf8, float size) const {
   float w = 0;
   for (size_t i = 0; i < cps.size(); ++i) w += Advance(cps[i], i + 1 < cps.size() ? cps[i + 1] : 0, size);
   return w;
+}
+
+int Font::ScaledAtlasSize(int pixelSize) {
+  static constexpr int kSizes[] = {12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+  for (int s : kSizes)
+    if (pixelSize <= s) return s;
+  return kSizes[std::size(kSizes) - 1];
 }
 
 FontAtlas& Font::Atlas(int pixelSize) {

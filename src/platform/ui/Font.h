@@ -19,8 +19,8 @@ struct AtlasGlyph {
   bool empty = true;
 };
 
-/// Glyphs of one font at one pixel size, rasterised when first used into a texture whose
-/// alpha is the coverage (colour white).
+/// Glyphs of one font at one pixel size, rasterised when first used into a one-channel texture
+/// read as coverage over white (Alpha8). A new glyph uploads only the rectangle it changed.
 class FontAtlas {
  public:
   static constexpr int kSize = 1024;
@@ -31,21 +31,19 @@ class FontAtlas {
 
   const AtlasGlyph& Glyph(uint32_t codepoint);
   int PixelSize() const { return pixelSize_; }
-  /// Coverage, one byte per pixel, row 0 at the top.
-  const std::vector<uint8_t>& Coverage() const { return coverage_; }
   /// Grows when glyphs are added.
   uint64_t Version() const { return version_; }
-  /// The atlas as a texture (refreshed when glyphs were added since the last call).
-  const std::shared_ptr<Texture2D>& GetTexture();
+  /// The atlas as a texture.
+  const std::shared_ptr<Texture2D>& GetTexture() { return texture_; }
 
  private:
   const void* info_;
   int pixelSize_;
   float scale_;
-  std::vector<uint8_t> coverage_;
   std::unordered_map<uint32_t, AtlasGlyph> glyphs_;
+  std::vector<uint8_t> scratch_;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
-  uint64_t version_ = 1, textureVersion_ = 0;
+  uint64_t version_ = 1;
   std::shared_ptr<Texture2D> texture_;
 };
 
@@ -78,6 +76,11 @@ class Font {
 
   /// The atlas of glyphs rasterised at `pixelSize` (clamped to 1..256).
   FontAtlas& Atlas(int pixelSize);
+  /// The smallest of the few atlas sizes kept for scaled text (12, 16, 24, ... 256 pixels) that is
+  /// at least `pixelSize`: text of any size draws from one of them, scaled down a little.
+  static int ScaledAtlasSize(int pixelSize);
+  /// Number of atlases made so far.
+  size_t AtlasCount() const { return atlases_.size(); }
 
  private:
   Font() = default;

@@ -23,6 +23,33 @@ float Width(const Font& f, const std::vector<uint32_t>& cps, size_t from, size_t
   return w;
 }
 
+// The outline: copies of the glyph quads (vertices from `first` on) at eight offsets around
+// them, put before them in the mesh so that the text draws over its own edge.
+void AddOutline(UIMesh& mesh, size_t first, float width, Color color) {
+  if (!(width > 0) || color.a <= 0 || first >= mesh.vertices.size()) return;
+  static const Vector2 kDirections[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+  const std::vector<UIVertex> glyphs(mesh.vertices.begin() + static_cast<std::ptrdiff_t>(first), mesh.vertices.end());
+  std::vector<UIVertex> edge;
+  edge.reserve(glyphs.size() * 8);
+  for (const Vector2& d : kDirections)
+    for (UIVertex v : glyphs) {
+      const float alpha = v.color.a;
+      v.position = {v.position.x + d.x * width, v.position.y + d.y * width};
+      v.color = {color.r, color.g, color.b, color.a * alpha};
+      edge.push_back(v);
+    }
+  mesh.vertices.resize(first);
+  // Triangles of anything before the glyphs stay; the glyphs' are made again below.
+  std::erase_if(mesh.indices, [first](uint32_t i) { return i >= first; });
+  mesh.vertices.insert(mesh.vertices.end(), edge.begin(), edge.end());
+  mesh.vertices.insert(mesh.vertices.end(), glyphs.begin(), glyphs.end());
+  for (size_t q = first; q + 3 < mesh.vertices.size(); q += 4) {
+    const auto i = static_cast<uint32_t>(q);
+    mesh.AddTriangle(i, i + 1, i + 2);
+    mesh.AddTriangle(i, i + 2, i + 3);
+  }
+}
+
 // Trailing blanks take no room in alignment.
 float VisibleWidth(const Font& f, const std::vector<uint32_t>& cps, float size) {
   size_t end = cps.size();
@@ -192,10 +219,14 @@ void Text::PopulateMesh(UIMesh& mesh, float pixelsPerUnit) const {
   Font* f = ActiveFont();
   TextLayout layout = Layout();
   if (!f || layout.glyphs.empty()) return;
+  // A text growing or shrinking passes through many pixel sizes: it draws from the nearest
+  // atlas size above, scaled, instead of making an atlas for each.
   int px = std::clamp(static_cast<int>(std::lround(layout.size * std::max(pixelsPerUnit, 1e-3f))), 1, 256);
+  px = Font::ScaledAtlasSize(px);
   float unitsPerPixel = layout.size / static_cast<float>(px);
   FontAtlas& atlas = f->Atlas(px);
   Color c = DrawColor();
+  const size_t firstGlyph = mesh.vertices.size();
   for (const auto& g : layout.glyphs) {
     const AtlasGlyph& ag = atlas.Glyph(g.codepoint);
     if (ag.empty) continue;
@@ -206,6 +237,7 @@ void Text::PopulateMesh(UIMesh& mesh, float pixelsPerUnit) const {
     mesh.AddQuad(p, t, c);
   }
   mesh.texture = atlas.GetTexture();
+  AddOutline(mesh, firstGlyph, outlineWidth, outlineColor);
 }
 
 }  // namespace tw

@@ -55,6 +55,10 @@ class Text final : public Graphic {
   bool resizeTextForBestFit = false;
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
+  /// A dark edge around every glyph, this many canvas units wide (0: none), so that text
+  /// stays readable over a background of its own colour. Its alpha follows the text's.
+  float outlineWidth = 0;
+  Color outlineColor{0, 0, 0, 0.6f};
 
   /// The font in use (`font`, or the default of `fontStyle`); nullptr without fonts.
   Font* ActiveFont() const;

@@ -388,6 +388,22 @@ TEST(MeshColliderQueries, RebuiltOnlyWhenGivenTheMeshAgain) {
   EXPECT_EQ(mc->GetBounds().Size(), Vector3::zero());
 }
 
+// Bullet's tree numbers a mesh's triangles in 21 bits; a larger mesh (a very long merged road)
+// crashed inside its queries. It is refused with a message, and queries go on without it.
+TEST(MeshColliderQueries, AMeshBeyondWhatTheTreeHoldsIsRefused) {
+  Engine engine;
+  auto mesh = std::make_shared<Mesh>("road");
+  mesh->SetVertices({{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}});
+  std::vector<uint32_t> tris((MeshCollider::kMaxTriangles + 1) * 3);
+  for (size_t k = 0; k < tris.size(); ++k) tris[k] = static_cast<uint32_t>(k % 3);
+  mesh->SetTriangles(std::move(tris));
+  LogCapture log;
+  MakeCollider<MeshCollider>("road", {0, 0, 0}, mesh);
+  EXPECT_FALSE(Physics::Raycast(Vector3{-1, 5, 1}, Vector3{0, -1, 0}));
+  EXPECT_TRUE(log.Has("MeshCollider: mesh 'road' has 2097153 triangles, more than a collider holds (2097152); "
+                      "no shape built"));
+}
+
 }  // namespace
 }  // namespace tw
 

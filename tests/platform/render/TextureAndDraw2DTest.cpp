@@ -100,3 +100,51 @@ TEST_F(Draw2DTest, ClipsNestAndBadDrawsAreRefused) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(Texture2DTest, OneChannelFormatsReadAsRedOrAsCoverageOverWhite) {
+  struct Case {
+    TextureFormat format;
+    Color stored;  // what SetPixel({0.2, 0.4, 0.6, 0.8}) reads back as
+  };
+  const Case cases[] = {{TextureFormat::R8, {0.2f, 0, 0, 1}}, {TextureFormat::Alpha8, {1, 1, 1, 0.8f}}};
+  for (const Case& c : cases) {
+    auto t = Texture2D::Create(3, 2, c.format);
+    EXPECT_EQ(t->Bytes().size(), 6u) << "one byte a pixel";
+    t->SetPixel(2, 1, {0.2f, 0.4f, 0.6f, 0.8f});
+    const Color got = t->GetPixel(2, 1);
+    EXPECT_NEAR(got.r, c.stored.r, 1.0f / 255);
+    EXPECT_NEAR(got.g, c.stored.g, 1.0f / 255);
+    EXPECT_NEAR(got.a, c.stored.a, 1.0f / 255);
+    const std::vector<uint8_t> rgba = t->GetPixels32();
+    ASSERT_EQ(rgba.size(), 24u);
+    auto copy = Texture2D::Create(3, 2, c.format);
+    copy->SetPixels32(rgba);
+    EXPECT_EQ(copy->Bytes(), t->Bytes()) << "the 8-bit pixels round trip";
+  }
+}
+
+TEST(Texture2DTest, RegionChangesAddUpUntilTheGpuCopyTakesThem) {
+  auto t = Texture2D::Create(64, 32, TextureFormat::Alpha8);
+  int x0, y0, x1, y1;
+  const uint64_t made = t->Version();
+  EXPECT_FALSE(t->ChangedRegionSince(made, x0, y0, x1, y1)) << "nothing to go by before the first upload";
+  t->RegionUploaded(made);
+  t->ApplyRegion(2, 3, 10, 8);
+  t->ApplyRegion(40, 1, 70, 5);  // clamped to the texture
+  ASSERT_TRUE(t->ChangedRegionSince(made, x0, y0, x1, y1));
+  EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{2, 1, 64, 8}));
+  EXPECT_FALSE(t->ChangedRegionSince(made - 1, x0, y0, x1, y1)) << "an older copy needs everything";
+  const uint64_t taken = t->Version();
+  t->RegionUploaded(taken);
+  t->ApplyRegion(5, 20, 6, 21);
+  ASSERT_TRUE(t->ChangedRegionSince(taken, x0, y0, x1, y1));
+  EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{5, 20, 6, 21})) << "starts again after an upload";
+  t->Apply();
+  EXPECT_FALSE(t->ChangedRegionSince(taken, x0, y0, x1, y1)) << "a whole change goes up whole";
+}
+
+}  // namespace
+}  // namespace tw

@@ -26,7 +26,8 @@ using test::ScratchFolder;
 const char* kEnvironment[] = {"TW_AD_SDK_KEY",           "TW_ATTRIBUTION_DEV_KEY",      "TW_ATTRIBUTION_APP_ID",
                               "TW_BANNER_AD_UNIT",       "TW_INTERSTITIAL_AD_UNIT",     "TW_REWARDED_AD_UNIT",
                               "TW_ADS_INIT_DELAY",       "TW_ADS_LOAD_DELAY",           "TW_ADS_INTERSTITIAL_SECONDS",
-                              "TW_ADS_REWARDED_SECONDS", "TW_ADS_FAIL_LOADS",           "TW_ADS_FAIL_DISPLAYS"};
+                              "TW_ADS_REWARDED_SECONDS", "TW_ADS_FAIL_LOADS",           "TW_ADS_FAIL_DISPLAYS",
+                              "TW_AD_CONFIG_URL",        "TW_CONNECTION_PROBE_URL"};
 
 class ServiceSettingsTest : public ::testing::Test {
  protected:
@@ -63,6 +64,8 @@ TEST_F(ServiceSettingsTest, FileThenEnvironmentWhichWins) {
   setenv("TW_ATTRIBUTION_APP_ID", "env-app-id", 1);
   setenv("TW_ADS_FAIL_LOADS", "1", 1);
   setenv("TW_ADS_REWARDED_SECONDS", "7.5", 1);
+  setenv("TW_REWARDED_AD_UNIT", "", 1);      // an empty key or id is not a value: the file's holds
+  setenv("TW_CONNECTION_PROBE_URL", "", 1);  // an empty address switches its request off
   LogCapture log;
   ServiceSettings s = ServiceSettings::Load(folder.Path());
   EXPECT_EQ(s.adSdkKey, "env-sdk-key");
@@ -70,6 +73,8 @@ TEST_F(ServiceSettingsTest, FileThenEnvironmentWhichWins) {
   EXPECT_EQ(s.bannerAdUnit, "aaaaaaaaaaaaaaaa");
   EXPECT_EQ(s.interstitialAdUnit, ServiceSettings::Defaults().interstitialAdUnit);
   EXPECT_EQ(s.rewardedAdUnit, "cccccccccccccccc");
+  EXPECT_EQ(s.connectionProbeUrl, "");
+  EXPECT_EQ(s.adConfigUrl, ServiceSettings::Defaults().adConfigUrl);
   EXPECT_EQ(s.desktopAds.loadDelaySeconds, 0.5);
   EXPECT_EQ(s.desktopAds.rewardedSeconds, 7.5);
   EXPECT_TRUE(s.desktopAds.failDisplays);

@@ -42,6 +42,20 @@ TEST_F(CanvasFixture, ScalesFromTheReferenceResolution) {
     EXPECT_NEAR(r.width, c.w / c.scale, 1e-2f);
     EXPECT_NEAR(r.height, c.h / c.scale, 1e-2f);
   }
+  // Expand keeps the whole reference rectangle on screens of any shape.
+  canvas->screenMatchMode = CanvasScreenMatch::Expand;
+  const struct {
+    int w, h;
+    float scale;
+  } expand[] = {{540, 960, 0.5f}, {960, 540, 0.28125f}, {1080, 2400, 1}, {1600, 1920, 1}, {800, 400, 400 / 1920.0f}};
+  for (const auto& c : expand) {
+    Screen::SetSize(c.w, c.h);
+    EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.w << "x" << c.h;
+    Rect r = canvas->rectTransform()->rect();
+    EXPECT_GE(r.width, 1080 - 1e-2f);
+    EXPECT_GE(r.height, 1920 - 1e-2f);
+  }
+  canvas->screenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
   Screen::SetSize(1080, 1920);
   canvas->scaleMode = CanvasScaleMode::ConstantPixelSize;
   canvas->scaleFactor = 2;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/render/Texture.h"
@@ -105,10 +107,66 @@ TEST_F(TextFixture, GlyphQuadsSampleTheAtlas) {
   EXPECT_EQ(DecodeUtf8("\xC3\x9C\xFF"), (std::vector<uint32_t>{0xDC, 0xFFFD}));
 }
 
+TEST_F(TextFixture, AnOutlineDrawsDarkCopiesAroundEveryGlyphBeneathTheText) {
+  text->text = "+1";
+  text->color = {1, 0.9f, 0.2f, 0.5f};
+  UIMesh plain;
+  text->PopulateMesh(plain, 1.0f);
+  text->outlineWidth = 3;
+  text->outlineColor = {0, 0, 0, 0.8f};
+  UIMesh m;
+  text->PopulateMesh(m, 1.0f);
+  ASSERT_EQ(m.vertices.size(), 9 * plain.vertices.size()) << "eight copies and the text";
+  ASSERT_EQ(m.indices.size(), 9 * plain.indices.size());
+  const size_t n = plain.vertices.size();
+  // The text itself comes last, so it draws over its edge, unchanged.
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_EQ(m.vertices[8 * n + i].position, plain.vertices[i].position);
+    EXPECT_EQ(m.vertices[8 * n + i].color, plain.vertices[i].color);
+  }
+  // The copies lie 3 units around it in the outline colour, fading with the text.
+  float reach = 0;
+  for (size_t i = 0; i < 8 * n; ++i) {
+    const UIVertex& v = m.vertices[i];
+    EXPECT_EQ(v.color, (Color{0, 0, 0, 0.4f}));
+    const Vector2 d = v.position - plain.vertices[i % n].position;
+    EXPECT_NEAR(d.Magnitude(), 3, 1e-4);
+    reach = std::max(reach, d.x);
+  }
+  EXPECT_NEAR(reach, 3, 1e-4);
+  for (uint32_t i : m.indices) EXPECT_LT(i, m.vertices.size());
+}
+
 TEST(Font, MissingFileIsLogged) {
   LogCapture log;
   EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
   EXPECT_TRUE(log.Has("Cannot read the font /nonexistent/font.ttf"));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// A text animated through every size draws from a few atlas sizes, scaled to its own size.
+TEST_F(TextFixture, AnAnimatedTextUsesAFewScaledAtlases) {
+  text->text = "H";
+  rt->SetSizeDelta({1000, 1000});
+  Font* font = text->ActiveFont();
+  const size_t before = font->AtlasCount();
+  std::map<int, float> heights;
+  for (int size = 10; size <= 200; ++size) {
+    text->fontSize = size;
+    UIMesh m;
+    text->PopulateMesh(m, 1.0f);
+    ASSERT_EQ(m.vertices.size(), 4u);
+    EXPECT_EQ(m.texture->Format(), TextureFormat::Alpha8);
+    heights[size] = m.vertices[1].position.y - m.vertices[0].position.y;
+  }
+  EXPECT_LE(font->AtlasCount() - before, 10u) << "191 sizes, at most one atlas per kept size";
+  for (int size : {20, 40, 60, 100}) EXPECT_NEAR(heights[2 * size] / heights[size], 2.0f, 0.06f) << size;
+  EXPECT_NEAR(heights[40] / 40, 0.729f, 0.03f) << "DejaVu Sans's capital height, 0.729 em";
 }
 
 }  // namespace

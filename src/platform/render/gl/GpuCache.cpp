@@ -202,13 +202,40 @@ GLuint GpuCache::Texture(const tw::Texture* t) {
   }
   bool trilinear = tex->filterMode() == FilterMode::Trilinear;
   if (g.version != tex->Version()) {
-    g.version = tex->Version();
     glBindTexture(GL_TEXTURE_2D, g.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (tex->Format() == TextureFormat::RGBA32)
+    const bool single = IsSingleChannel(tex->Format());
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const bool sameStorage = g.width == tex->Width() && g.height == tex->Height() && g.format == tex->Format();
+    if (sameStorage && tex->Format() != TextureFormat::RGBAFloat && tex->ChangedRegionSince(g.version, x0, y0, x1, y1)) {
+      // Only the changed rectangle goes up (a font atlas gains a glyph).
+      if (x1 > x0 && y1 > y0) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->Width());
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, x0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, y0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, single ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->Bytes().data());
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+      }
+    } else if (tex->Format() == TextureFormat::RGBA32) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->Bytes().data());
-    else
+    } else if (single) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->Width(), tex->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, tex->Bytes().data());
+      // Read as red only, or as coverage over white.
+      const bool alpha = tex->Format() == TextureFormat::Alpha8;
+      const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_ZERO, alpha ? GL_ONE : GL_ZERO,
+                                alpha ? GL_RED : GL_ONE};
+      for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+    } else {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, tex->Width(), tex->Height(), 0, GL_RGBA, GL_FLOAT, tex->Floats().data());
+    }
+    g.width = tex->Width();
+    g.height = tex->Height();
+    g.format = tex->Format();
+    g.version = tex->Version();
+    tex->RegionUploaded(g.version);
     if (trilinear) glGenerateMipmap(GL_TEXTURE_2D);
     g.samplerVersion = 0;
   }

@@ -31,6 +31,8 @@ struct GpuTexture {
   std::weak_ptr<const Object> ref;
   GLuint tex = 0;
   uint64_t version = 0, samplerVersion = 0;
+  int width = 0, height = 0;  ///< of the GL storage
+  TextureFormat format = TextureFormat::RGBA32;
 };
 
 enum class Builtin { None, ObjectToWorld, WorldToObject, MatrixV, MatrixP, MatrixVP, CameraPos, LightDir, LightColor, Ambient, Time, ScreenParams };

@@ -177,3 +177,31 @@ TEST_F(GlTest, ABrokenShaderIsLoggedAndDrawsNothing) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+
+// A one-channel texture changed in a rectangle after its first upload: the draw sees the new
+// pixels there and the old ones elsewhere, read as coverage over white.
+TEST_F(GlTest, ARegionChangeReachesTheGpuCopyOfAOneChannelTexture) {
+  OpenWindow(32, 32);
+  auto src = Texture2D::Create(8, 8, TextureFormat::Alpha8);
+  src->SetFilterMode(FilterMode::Point);
+  src->Fill({1, 1, 1, 0.5f});
+  src->Apply();
+  auto rt = RenderTexture::Create(8, 8, 0);
+  auto blend = Material::Create("Hidden/BlitCopy", "copy");
+  Graphics::Blit(src, rt.get(), blend.get());  // the first, whole upload
+  for (int y = 4; y < 6; ++y)
+    for (int x = 2; x < 5; ++x) src->MutableBytes()[static_cast<size_t>(y * 8 + x)] = 255;
+  src->ApplyRegion(2, 4, 5, 6);
+  Graphics::Blit(src, rt.get(), blend.get());
+  auto back = Texture2D::Create(8, 8);
+  RenderTexture::SetActive(rt.get());
+  back->ReadPixels({0, 0, 8, 8}, 0, 0);
+  RenderTexture::SetActive(nullptr);
+  EXPECT_TRUE(Near(back->GetPixel(3, 5), {1, 1, 1, 1})) << ToText(back->GetPixel(3, 5));
+  EXPECT_TRUE(Near(back->GetPixel(6, 5), {1, 1, 1, 0.5f})) << ToText(back->GetPixel(6, 5));
+  EXPECT_TRUE(Near(back->GetPixel(3, 1), {1, 1, 1, 0.5f})) << ToText(back->GetPixel(3, 1));
+}
+
+}  // namespace tw::test
