@@ -3,11 +3,10 @@
 // "allocs" counters count heap allocations per iteration of the painting path itself.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "paint/PaintTarget.h"
 #include "paint/SplatAtlas.h"
 #include "platform/app/AppOptions.h"
@@ -20,20 +19,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/scene/GameObject.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocs{0};
-}  // namespace
-
-// Counts allocations only while a measured step runs.
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -90,15 +75,13 @@ void BM_QueueAndDrawBatchOf10Splats(benchmark::State& state) {
   // One warm-up batch: the arrays, the queue and the program exist from here on.
   for (int i = 0; i < 10; ++i) PaintTarget::PaintObject(rig.target, {0, 0, 0}, {0, 1, 0}, brush, tw::Quaternion::identity());
   rig.target->LateUpdate();
-  long allocs = 0;
+  uint64_t allocs = 0;
   for (auto _ : state) {
-    g_allocs = 0;
-    g_counting = true;
+    const uint64_t before = AllocationCount();
     for (int i = 0; i < 10; ++i)
       PaintTarget::PaintObject(rig.target, {0.1f * static_cast<float>(i), 0, 0}, {0, 1, 0}, brush, tw::Quaternion::identity());
     rig.target->LateUpdate();
-    g_counting = false;
-    allocs += g_allocs;
+    allocs += AllocationCount() - before;
   }
   state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
 }
