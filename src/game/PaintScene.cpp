@@ -8,7 +8,7 @@
 #include "paint/ParticlePainter.h"
 #include "paint/RayPainter.h"
 #include "paint/SplatAtlas.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"

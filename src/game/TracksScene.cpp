@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/TrackGraphics.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/MeshCollider.h"

@@ -9,7 +9,7 @@
 
 #include "paint/PaintTarget.h"
 #include "paint/SplatAtlas.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"

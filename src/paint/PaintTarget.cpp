@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/CommandBuffer.h"

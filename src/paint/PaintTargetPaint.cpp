@@ -6,7 +6,7 @@
 #include <string>
 
 #include "paint/PaintTarget.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/physics/MeshCollider.h"

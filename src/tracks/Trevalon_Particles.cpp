@@ -1,6 +1,6 @@
 #include "tracks/Trevalon_Particles.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "tracks/Trevalon_Object.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "game/GameScene.h"
 #include "platform/ScratchFolder.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/MeshFilter.h"

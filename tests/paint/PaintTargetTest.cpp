@@ -2,7 +2,7 @@
 // the colour pick, re-bakes after a move, and what a target makes and releases.
 #include "PaintRig.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 

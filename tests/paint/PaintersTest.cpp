@@ -8,7 +8,7 @@
 #include "paint/PaintExample.h"
 #include "paint/ParticlePainter.h"
 #include "paint/RayPainter.h"
-#include "platform/app/Application.h"
+#include "platform/base/Application.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Random.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "PaintRig.h"
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Physics.h"
 
 namespace paint_test {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"

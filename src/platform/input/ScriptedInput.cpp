@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/app/Log.h"
-#include "platform/app/TextFile.h"
+#include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 #include "platform/math/NumberText.h"
 
 namespace tw {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "platform/render/Material.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Texture2D.h"
 
 namespace tw {

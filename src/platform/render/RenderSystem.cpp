@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CommandBuffer.h"
 #include "platform/render/Draw2D.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace tw {
 

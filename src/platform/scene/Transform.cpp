@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <ostream>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "PhysicsTestScene.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Transform.h"
 

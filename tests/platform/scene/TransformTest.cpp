@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 
 namespace tw {

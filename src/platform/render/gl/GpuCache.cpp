@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
