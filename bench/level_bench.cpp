@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "core/GameManager.h"
 #include "core/TextOps.h"
 #include "game/GameScene.h"
@@ -168,11 +169,18 @@ void BM_LevelFrame(benchmark::State& state) {
   int64_t frame = 0;
   for (; frame < 30; ++frame) rig.PlayFrame(frame);  // past the level start
   std::vector<double> micros;
+  std::vector<uint64_t> allocations;
+  micros.reserve(1 << 16);
+  allocations.reserve(1 << 16);
   for (auto _ : state) {
+    const uint64_t a0 = AllocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     rig.PlayFrame(frame++);
     micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    allocations.push_back(AllocationCount() - a0);
   }
+  std::sort(allocations.begin(), allocations.end());
+  state.counters["allocs_median"] = allocations.empty() ? 0 : static_cast<double>(allocations[allocations.size() / 2]);
   // The mean holds the level starts after each failed run; the median is the typical frame.
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];

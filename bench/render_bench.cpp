@@ -75,3 +75,70 @@ BENCHMARK(BM_SubmitFrame2000Renderers)->Unit(benchmark::kMicrosecond)->UseRealTi
 
 }  // namespace
 
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "core/GameManager.h"
+#include "game/GameScene.h"
+#include "platform/app/Log.h"
+#include "platform/services/Services.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace {
+
+/// The first drawn frame of the longest level after its load, in a new GL context each time
+/// (540 x 960 offscreen); "later_ms" is a drawn frame after it. Shaders are compiled at load,
+/// so the first frame should cost about what the later ones do.
+void BM_FirstDrawnFrame(benchmark::State& state) {
+  tw::Application::SetAssetPath(TW_ASSET_DIR);
+  tw::Log::SetEchoToStderr(false);
+  const auto dir = std::filesystem::temp_directory_path() / "tw_first_frame_bench";
+  tw::PlayerPrefs::UseFolder(dir.string());
+  tw::Services::InstallTestDoubles();
+  double later = 0, load = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<tw::Engine> engine;
+    engine.emplace();
+    tw::AppOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    auto backend = tw::CreateWindowBackend(o);
+    std::string error;
+    if (!backend || !backend->Open(o, *engine, error)) {
+      state.SkipWithError(("no GL context: " + error).c_str());
+      return;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    GameSceneOptions options;
+    options.level = 22;
+    BuildGameScene(options);
+    load += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.ResumeTiming();
+    engine->Frame(1.0 / 30);
+    backend->Present();
+    state.PauseTiming();
+    for (int i = 0; i < 3; ++i) {
+      const auto t1 = std::chrono::steady_clock::now();
+      engine->Frame(1.0 / 30);
+      backend->Present();
+      later = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+    }
+    backend.reset();  // the context goes before the engine
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["later_ms"] = later;
+  state.counters["load_ms"] = benchmark::Counter(load, benchmark::Counter::kAvgIterations);
+  tw::Services::Reset();
+  tw::PlayerPrefs::Close();
+  tw::PlayerPrefs::UseFolder("");
+  std::filesystem::remove_all(dir);
+  tw::Log::SetEchoToStderr(true);
+}
+BENCHMARK(BM_FirstDrawnFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

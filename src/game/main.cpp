@@ -3,6 +3,7 @@
 
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
+#include "game/PaintScene.h"
 #include "game/TracksScene.h"
 #include "platform/app/App.h"
 #include "platform/app/Engine.h"
@@ -12,7 +13,7 @@
 int main(int argc, char** argv) {
   tw::GameDefinition game;
   game.firstScene = "Game";
-  game.namedScenes = {{"game", "Game"}, {"tracks", "Tracks"}};
+  game.namedScenes = {{"game", "Game"}, {"tracks", "Tracks"}, {"paint", "Paint"}};
   game.setup = [](tw::Engine& engine, const tw::AppOptions& o) {
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions scene;
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     }
     RegisterGameScene(engine, scene);
     RegisterTracksScene(engine, o.exportFile);
+    RegisterPaintScene(engine);
   };
   return tw::RunApp(argc, argv, game);
 }

@@ -14,6 +14,7 @@
 #include "carving/RuntimeCircleClipper.h"
 #include "core/GameManager.h"
 #include "core/LevelKit.h"
+#include "platform/ScratchFolder.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
@@ -92,9 +93,7 @@ struct RunKit : Kit {
 class RunControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tw_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = scratch.Path();  // a folder of its own: the same test may run in other builds at once
     tw::PlayerPrefs::UseFolder(dir.string());
     analytics = &tw::Services::InstallTestDoubles().analytics;
     Ads::AdsDisplay::LvlRedo_Count = 0;
@@ -108,6 +107,7 @@ class RunControllerTest : public ::testing::Test {
     tw::Services::Reset();
     std::filesystem::remove_all(dir);
   }
+  tw::test::ScratchFolder scratch;
   std::filesystem::path dir;
   tw::TestEventAnalytics* analytics = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 #include "core/AnimPlay_AutoDelay.h"
@@ -35,7 +36,8 @@ class ShippedPresentation : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("tw_presentation_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tw_presentation_" + std::to_string(::getpid()) + "_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     tw::PlayerPrefs::UseFolder(dir.string());
     tw::Services::InstallTestDoubles();

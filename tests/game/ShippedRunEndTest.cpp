@@ -8,6 +8,7 @@
 
 #include "core/GameManager.h"
 #include "game/GameScene.h"
+#include "platform/ScratchFolder.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
@@ -27,9 +28,7 @@ const std::string kProduct = tw::Application::ProductName();
 class ShippedRunEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("tw_run_end_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
+    dir = scratch.Path();  // a folder of its own: the same test may run in other builds at once
     tw::PlayerPrefs::UseFolder(dir.string());
     tw::Services::InstallTestDoubles();
     tw::Input::Reset();
@@ -58,6 +57,7 @@ class ShippedRunEnd : public ::testing::Test {
   static GameManager& Gm() { return *GameManager::instance; }
   static bool HasBroken(const tw::Handle<tw::GameObject>& shell) { return shell->transform()->Find("broken") != nullptr; }
 
+  tw::test::ScratchFolder scratch;
   std::filesystem::path dir;
   tw::Engine engine;
   tw::InputSystem input;

@@ -445,10 +445,17 @@ void Animator::WritePose() {
   Runtime& r = *run_;
   size_t n = r.bound.size();
   if (n == 0) return;
-  std::vector<float> value(n);
+  std::vector<float>& value = r.value;
+  value.resize(n);
   for (size_t i = 0; i < n; ++i) value[i] = r.bound[i].rest;
-  std::vector<float> a(n), b(n);
-  std::vector<char> hasA(n), hasB(n);
+  std::vector<float>& a = r.a;
+  std::vector<float>& b = r.b;
+  std::vector<char>& hasA = r.hasA;
+  std::vector<char>& hasB = r.hasB;
+  a.resize(n);
+  b.resize(n);
+  hasA.resize(n);
+  hasB.resize(n);
   for (int l = 0; l < controller_->LayerCount(); ++l) {
     const LayerRun& lr = r.layers[static_cast<size_t>(l)];
     float w = l == 0 ? 1.0f : lr.weight;
@@ -484,12 +491,9 @@ void Animator::WritePose() {
     }
   }
   // Transform properties are written once per target, the three axes together.
-  struct Pending {
-    Transform* t;
-    Vector3 v[3];
-    bool touched[3];
-  };
-  std::vector<Pending> pending;
+  using Pending = Runtime::PoseWrite;
+  std::vector<Pending>& pending = r.pending;
+  pending.clear();
   for (size_t i = 0; i < n; ++i) {
     Bound& bd = r.bound[i];
     if (bd.param >= 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/math/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 
@@ -111,6 +112,16 @@ class Animator final : public Component {
     std::vector<std::vector<std::pair<int, const AnimationCurve*>>> curves;      // per flattened state
     std::vector<Bound> bound;
     bool eventWarned = false;
+    /// A transform's animated properties, written once per target and frame.
+    struct PoseWrite {
+      Transform* t;
+      Vector3 v[3];
+      bool touched[3];
+    };
+    // Scratch of WritePose, kept so that a frame allocates nothing.
+    std::vector<float> value, a, b;
+    std::vector<char> hasA, hasB;
+    std::vector<PoseWrite> pending;
   };
 
   void Prepare();

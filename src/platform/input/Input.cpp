@@ -11,6 +11,7 @@ struct State {
   std::vector<Touch> touches;
   std::vector<InputEvent> queue;
   std::vector<InputEvent> carry;  // ups that arrived in the frame of their down
+  std::vector<InputEvent> frame;  // this frame's events (kept: a frame allocates nothing)
   std::array<bool, 3> held{}, down{}, up{};
   Vector2 mouse{};
   Vector2 mouseDelta{};
@@ -83,8 +84,9 @@ void Input::BeginFrame() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
-  std::vector<InputEvent> events;
-  events.swap(s.carry);
+  std::vector<InputEvent>& events = s.frame;
+  events.assign(s.carry.begin(), s.carry.end());
+  s.carry.clear();
   events.insert(events.end(), s.queue.begin(), s.queue.end());
   s.queue.clear();
 

@@ -164,7 +164,13 @@ struct PhysicsWorld::Impl {
   uint64_t syncedAttachEpoch = 0;
 
   using PairKey = std::pair<const Collider*, const Collider*>;
-  std::map<PairKey, bool> touching;  // pairs touching after the last step; value: a trigger pair
+  // Pairs touching after the last step, sorted by key; the flag: a trigger pair.
+  std::vector<std::pair<PairKey, bool>> touching;
+
+  bool Touching(const PairKey& key) const {
+    auto it = std::lower_bound(touching.begin(), touching.end(), key, [](const auto& e, const PairKey& k) { return e.first < k; });
+    return it != touching.end() && it->first == key;
+  }
   std::vector<RaycastHit> scratch;
   /// The colliders on each watched transform (usually one).
   std::unordered_multimap<const Transform*, ColliderEntry*> byTransform;
@@ -885,15 +891,26 @@ struct PhysicsWorld::Impl {
     Handle<Collider> a, b;
     std::vector<TouchPoint> points;
   };
+  // Scratch of Contacts and the deliveries, kept so that a steady step allocates nothing: the
+  // events (their point lists keep their room), the pair index, the next touching list.
+  std::vector<ContactEvent> events;
+  std::vector<std::pair<PairKey, size_t>> eventIndex;
+  std::vector<std::pair<PairKey, bool>> touchingNow;
+  std::vector<std::shared_ptr<Component>> deliverList;
+  Collision deliverCollision;
 
   static Vector3 StepVelocity(const Collider* c) {
     ColliderEntry* e = EntryOf(c);
     return e && e->body ? e->body->stepVelocity : Vector3{};
   }
 
-  static void DeliverTo(GameObject* go, Phase phase, bool trigger, Collider* other, const Collision& col) {
+  void DeliverTo(GameObject* go, Phase phase, bool trigger, Collider* other, const Collision& col) {
     if (!go || go->IsDestroyed() || !go->ActiveInHierarchy()) return;
-    std::vector<std::shared_ptr<Component>> list = go->Components();
+    // A copy: callbacks may add or remove components. Taken out of the scratch while in use, so
+    // that a delivery started from a callback gets its own.
+    std::vector<std::shared_ptr<Component>> list;
+    list.swap(deliverList);
+    list.assign(go->Components().begin(), go->Components().end());
     for (const auto& c : list) {
       if (c->IsDestroyed() || c.get() == go->transform()) continue;
       // Like every contact record, these reach disabled components too, so a contact can enable one.
@@ -906,18 +923,21 @@ struct PhysicsWorld::Impl {
         else if (phase == Phase::Stay) c->OnCollisionStay(col);
         else c->OnCollisionExit(col);
       }
-      if (!EntryOf(other)) return;  // the other collider left the world meanwhile
+      if (!EntryOf(other)) break;  // the other collider left the world meanwhile
     }
+    list.clear();
+    if (deliverList.capacity() < list.capacity()) deliverList.swap(list);
   }
 
   /// One side of a contact: `self` receives, `other` is described.
-  static void DeliverSide(const ContactEvent& ev, Collider* self, Collider* other, bool selfIsA) {
+  void DeliverSide(const ContactEvent& ev, Collider* self, Collider* other, bool selfIsA) {
     Collision col;
+    col.contacts.swap(deliverCollision.contacts);  // its room, kept from step to step
+    col.contacts.clear();
     if (!ev.trigger) {
       col.collider = other;
       col.rigidbody = other->AttachedRigidbody();
       col.relativeVelocity = StepVelocity(other) - StepVelocity(self);
-      col.contacts.reserve(ev.points.size());
       for (const TouchPoint& p : ev.points) {
         ContactPoint cp;
         cp.point = (p.onA + p.onB) * 0.5f;
@@ -934,11 +954,24 @@ struct PhysicsWorld::Impl {
     DeliverTo(go, ev.phase, ev.trigger, other, col);
     if (bodyObject && bodyObject != go && EntryOf(self) && EntryOf(other))
       DeliverTo(bodyObject, ev.phase, ev.trigger, other, col);
+    col.contacts.clear();
+    if (deliverCollision.contacts.capacity() < col.contacts.capacity()) deliverCollision.contacts.swap(col.contacts);
   }
 
   void Contacts() {
-    std::map<PairKey, size_t> index;
-    std::vector<ContactEvent> events;
+    // Events reuse their slots (and point lists) from the last step; `count` are this step's.
+    size_t count = 0;
+    auto addEvent = [&](Phase phase, bool trigger, Collider* a, Collider* b) -> ContactEvent& {
+      if (count == events.size()) events.emplace_back();
+      ContactEvent& ev = events[count++];
+      ev.phase = phase;
+      ev.trigger = trigger;
+      ev.a = a;
+      ev.b = b;
+      ev.points.clear();
+      return ev;
+    };
+    eventIndex.clear();
     int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -956,22 +989,28 @@ struct PhysicsWorld::Impl {
           tp.normalOnB = -tp.normalOnB;
         }
         PairKey key{ea->collider, eb->collider};
-        auto it = index.find(key);
-        if (it == index.end()) {
-          it = index.emplace(key, events.size()).first;
+        auto it = std::find_if(eventIndex.begin(), eventIndex.end(), [&](const auto& e) { return e.first == key; });
+        if (it == eventIndex.end()) {
           bool trigger = ea->collider->IsTrigger() || eb->collider->IsTrigger();
-          events.push_back({touching.count(key) ? Phase::Stay : Phase::Enter, trigger, ea->collider, eb->collider, {}});
+          eventIndex.push_back({key, count});
+          addEvent(Touching(key) ? Phase::Stay : Phase::Enter, trigger, ea->collider, eb->collider);
+          it = eventIndex.end() - 1;
         }
         events[it->second].points.push_back(tp);
       }
     }
-    std::map<PairKey, bool> now;
-    for (const auto& [key, i] : index) now.emplace(key, events[i].trigger);
-    for (const auto& [key, trigger] : touching)
-      if (!now.count(key))
-        events.push_back({Phase::Exit, trigger, const_cast<Collider*>(key.first), const_cast<Collider*>(key.second), {}});
-    touching = std::move(now);
-    for (const ContactEvent& ev : events) {
+    touchingNow.clear();
+    for (const auto& [key, i] : eventIndex) touchingNow.push_back({key, events[i].trigger});
+    std::sort(touchingNow.begin(), touchingNow.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [key, trigger] : touching) {
+      auto it = std::lower_bound(touchingNow.begin(), touchingNow.end(), key,
+                                 [](const auto& e, const PairKey& k) { return e.first < k; });
+      if (it == touchingNow.end() || !(it->first == key))
+        addEvent(Phase::Exit, trigger, const_cast<Collider*>(key.first), const_cast<Collider*>(key.second));
+    }
+    touching.swap(touchingNow);
+    for (size_t i = 0; i < count; ++i) {
+      const ContactEvent& ev = events[i];
       Collider* a = ev.a.get();
       Collider* b = ev.b.get();
       if (!a || !b || !EntryOf(a) || !EntryOf(b)) continue;
@@ -981,8 +1020,9 @@ struct PhysicsWorld::Impl {
   }
 
   void ForgetPairs(const Collider* c) {
-    for (auto it = touching.begin(); it != touching.end();)
-      it = (it->first.first == c || it->first.second == c) ? touching.erase(it) : std::next(it);
+    touching.erase(std::remove_if(touching.begin(), touching.end(),
+                                  [c](const auto& e) { return e.first.first == c || e.first.second == c; }),
+                   touching.end());
   }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/Shader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -244,10 +245,34 @@ void Shader::Register(const ShaderPtr& shader) {
   if (shader) Registry()[shader->name] = shader;
 }
 
+namespace {
+void ScanShaderFolder();
+}  // namespace
+
 ShaderPtr Shader::Find(const std::string& shaderName) {
   auto& reg = Registry();
   if (auto it = reg.find(shaderName); it != reg.end()) return it->second;
   if (!g_scanned) {
+    ScanShaderFolder();
+    if (auto it = reg.find(shaderName); it != reg.end()) return it->second;
+  }
+  Log::Error("Shader not found: " + shaderName);
+  return nullptr;
+}
+
+std::vector<ShaderPtr> Shader::All() {
+  if (!g_scanned) ScanShaderFolder();
+  std::vector<ShaderPtr> out;
+  for (const auto& [n, s] : Registry()) out.push_back(s);
+  // A fixed order, whatever the map's.
+  std::sort(out.begin(), out.end(), [](const ShaderPtr& a, const ShaderPtr& b) { return a->name < b->name; });
+  return out;
+}
+
+namespace {
+void ScanShaderFolder() {
+  auto& reg = Registry();
+  {
     g_scanned = true;
     std::error_code ec;
     std::string dir = ShaderDir();
@@ -268,11 +293,9 @@ ShaderPtr Shader::Find(const std::string& shaderName) {
       if (!reg.count(s->name)) reg[s->name] = s;
     }
     if (ec) Log::Error("Cannot read the shader folder " + dir + ": " + ec.message());
-    if (auto it = reg.find(shaderName); it != reg.end()) return it->second;
   }
-  Log::Error("Shader not found: " + shaderName);
-  return nullptr;
 }
+}  // namespace
 
 const ShaderProperty* Shader::FindProperty(const std::string& prop) const {
   for (const auto& p : properties_)

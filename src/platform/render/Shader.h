@@ -67,6 +67,8 @@ class Shader final : public Object {
   static std::shared_ptr<Shader> FromSource(const std::string& text, const std::string& includeDir = "");
   /// Makes a shader available to Find under its own name (tests, generated shaders).
   static void Register(const std::shared_ptr<Shader>& shader);
+  /// Every shader of assets/shaders/ (read once) and every registered one.
+  static std::vector<std::shared_ptr<Shader>> All();
 
   std::string name;
   /// Render queue a material takes when it does not set its own (2000 geometry, 3000 transparent).

@@ -47,12 +47,29 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::CallMethod(std::string_view method) {
-  MethodList list;
+  MethodList list(method);
   DeclareMethods(list);
-  if (const auto* fn = list.Find(method)) {
-    (*fn)();
+  return list.Call(method);
+}
+
+void MethodList::Run(const Entry& e) {
+  if (e.self)
+    (e.self->*e.member)();
+  else if (e.fn)
+    e.fn();
+}
+
+bool MethodList::Call(std::string_view name) const {
+  if (filtered_) {
+    if (!matched_ || name != wanted_) return false;
+    Run(match_);
     return true;
   }
+  for (const Entry& e : entries_)
+    if (e.name == name) {
+      Run(e);
+      return true;
+    }
   return false;
 }
 

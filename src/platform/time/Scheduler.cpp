@@ -34,8 +34,10 @@ void Scheduler::RunDue(double now) {
   // Drop calls whose owner is gone.
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled || !e.owner; }),
                  entries_.end());
-  std::vector<uint64_t> due;
+  // The due calls in order, in a list kept from frame to frame (a call may schedule more).
   std::vector<std::pair<double, uint64_t>> order;
+  order.swap(order_);
+  order.clear();
   for (const auto& e : entries_)
     if (e.due <= now + Time::DueSlack) order.emplace_back(e.due, e.seq);
   std::sort(order.begin(), order.end());
@@ -48,7 +50,8 @@ void Scheduler::RunDue(double now) {
       it->cancelled = true;
       continue;
     }
-    std::string method = it->method;
+    std::string& method = method_;
+    method = it->method;
     if (it->rate > 0)
       it->due += it->rate;
     else
@@ -58,6 +61,8 @@ void Scheduler::RunDue(double now) {
                  method);
   }
   running_ = false;
+  order.clear();
+  if (order_.capacity() < order.capacity()) order_.swap(order);
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled || !e.owner; }),
                  entries_.end());
 }

@@ -36,6 +36,8 @@ class Scheduler {
   uint64_t nextSeq_ = 1;
   double now_ = 0;
   bool running_ = false;
+  std::vector<std::pair<double, uint64_t>> order_;  // RunDue's lists, kept: a frame allocates nothing
+  std::string method_;
   friend class Engine;
 };
 

@@ -73,20 +73,22 @@ void Canvas::UpdatePlacement() {
 
 namespace {
 
+// Both walk the components in place: they run every frame over the whole interface.
 void LayoutBelow(Transform* t) {
   GameObject* go = t->gameObject();
   if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
   if (go->ActiveInHierarchy())
-    for (LayoutGroup* lg : go->GetComponents<LayoutGroup>())
-      if (lg->Enabled()) lg->ApplyLayout();
-  for (Transform* c : t->Children()) LayoutBelow(c);
+    for (size_t i = 0; i < go->Components().size(); ++i)
+      if (auto* lg = dynamic_cast<LayoutGroup*>(go->Components()[i].get()); lg && !lg->IsDestroyed() && lg->Enabled())
+        lg->ApplyLayout();
+  for (size_t i = 0; i < t->Children().size(); ++i) LayoutBelow(t->Children()[i]);
 }
 
 void CollectGraphics(Transform* t, std::vector<Graphic*>& out) {
   GameObject* go = t->gameObject();
   if (!go->ActiveInHierarchy()) return;
-  for (Graphic* g : go->GetComponents<Graphic>())
-    if (g->Enabled()) out.push_back(g);
+  for (const auto& c : go->Components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroyed() && g->Enabled()) out.push_back(g);
   for (Transform* c : t->Children()) CollectGraphics(c, out);
 }
 
@@ -100,8 +102,13 @@ void Canvas::UpdateLayout() {
 
 std::vector<Graphic*> Canvas::DrawOrder() const {
   std::vector<Graphic*> out;
-  CollectGraphics(transform(), out);
+  DrawOrder(out);
   return out;
+}
+
+void Canvas::DrawOrder(std::vector<Graphic*>& out) const {
+  out.clear();
+  CollectGraphics(transform(), out);
 }
 
 std::vector<UIMesh> Canvas::BuildMeshes() {
@@ -123,11 +130,18 @@ std::vector<UIMesh> Canvas::BuildMeshes() {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
-  if (!Engine::HasCurrent()) return out;
+  RootCanvases(out);
+  return out;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  if (!Engine::HasCurrent()) return;
   for (Component* c : Engine::Current().GetWorld().OfKind(&kCanvasKind))
     if (auto* canvas = static_cast<Canvas*>(c); canvas->IsActiveAndEnabled() && canvas->IsRoot()) out.push_back(canvas);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+  // Insertion sort: stable, in place (a stable_sort takes a buffer), and the list is short.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace tw

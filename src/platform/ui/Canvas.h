@@ -60,12 +60,16 @@ class Canvas final : public Component {
   void UpdateLayout();
   /// The graphics below this canvas that draw, in drawing order.
   std::vector<Graphic*> DrawOrder() const;
+  /// The same into `out` (cleared first), which keeps its room from call to call.
+  void DrawOrder(std::vector<Graphic*>& out) const;
   /// The canvas's triangles in screen pixels, in drawing order, one mesh per graphic, with
   /// group alpha applied. Calls UpdateLayout first.
   std::vector<UIMesh> BuildMeshes();
 
   /// Every root canvas of the current engine, in drawing order.
   static std::vector<Canvas*> RootCanvases();
+  /// The same into `out` (cleared first), which keeps its room from call to call.
+  static void RootCanvases(std::vector<Canvas*>& out);
 
   void Awake() override;
   void OnEnable() override;

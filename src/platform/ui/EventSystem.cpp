@@ -1,7 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/app/Engine.h"
 #include "platform/input/Input.h"
@@ -20,11 +19,12 @@ EventSystem* EventSystem::current() {
   return ui ? &ui->events : nullptr;
 }
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
-  std::vector<RaycastResult> out;
-  auto canvases = Canvas::RootCanvases();
+namespace {
+void Hits(Vector2 p, std::vector<RaycastResult>& out, std::vector<Canvas*>& canvases, std::vector<Graphic*>& graphics) {
+  out.clear();
+  Canvas::RootCanvases(canvases);
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    auto graphics = (*it)->DrawOrder();
+    (*it)->DrawOrder(graphics);
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
       Graphic* gr = *g;
       if (!gr->raycastTarget || !CanvasGroup::EffectiveBlocksRaycasts(gr->gameObject())) continue;
@@ -32,6 +32,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
       out.push_back({gr, gr->gameObject()});
     }
   }
+}
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
+  std::vector<RaycastResult> out;
+  std::vector<Canvas*> canvases;
+  std::vector<Graphic*> graphics;
+  Hits(p, out, canvases, graphics);
   return out;
 }
 
@@ -53,19 +61,15 @@ bool EventSystem::IsPointerOverGameObject() {
   return false;
 }
 
-namespace {
-
-Selectable* HandlerAt(Vector2 p) {
-  auto hits = EventSystem::RaycastAll(p);
-  if (hits.empty()) return nullptr;
+Selectable* EventSystem::HandlerAt(Vector2 p) {
+  Hits(p, hits_, canvases_, graphics_);
+  if (hits_.empty()) return nullptr;
   // The topmost graphic takes the pointer; the control is on it or above it.
-  for (GameObject* g = hits.front().gameObject; g; g = g->Parent())
-    for (Selectable* s : g->GetComponents<Selectable>())
-      if (s->IsActiveAndEnabled()) return s;
+  for (GameObject* g = hits_.front().gameObject; g; g = g->Parent())
+    for (const auto& c : g->Components())
+      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled()) return s;
   return nullptr;
 }
-
-}  // namespace
 
 void EventSystem::Track(int id, Vector2 pos, bool isDown, bool wentDown, bool wentUp, bool present) {
   PointerState& st = pointers_[id];
@@ -96,12 +100,14 @@ void EventSystem::Track(int id, Vector2 pos, bool isDown, bool wentDown, bool we
 }
 
 void EventSystem::Process() {
-  for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout();
-  std::set<int> seen;
+  Canvas::RootCanvases(canvases_);
+  for (Canvas* c : canvases_) c->UpdateLayout();
+  std::vector<int>& seen = seen_;
+  seen.clear();
   for (const Touch& t : Input::Touches()) {
     bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     Track(t.fingerId, t.position, !ended, t.phase == TouchPhase::Began, ended, true);
-    seen.insert(t.fingerId);
+    seen.push_back(t.fingerId);
     if (ended) {
       if (Selectable* h = pointers_[t.fingerId].hovered.get()) h->OnPointerExit({t.fingerId, t.position, t.position});
       pointers_.erase(t.fingerId);
@@ -113,11 +119,11 @@ void EventSystem::Process() {
     bool own = !Input::MouseAsTouch() && Input::TouchCount() == 0;
     Track(-1, {m.x, m.y}, own && Input::GetMouseButton(0), own && Input::GetMouseButtonDown(0),
           own && Input::GetMouseButtonUp(0), Input::TouchCount() == 0);
-    seen.insert(-1);
+    seen.push_back(-1);
   }
   // Pointers that vanished without a release (input reset).
   for (auto it = pointers_.begin(); it != pointers_.end();) {
-    if (seen.count(it->first)) {
+    if (std::find(seen.begin(), seen.end(), it->first) != seen.end()) {
       ++it;
       continue;
     }

@@ -9,6 +9,7 @@
 namespace tw {
 
 class GameObject;
+class Canvas;
 class Graphic;
 
 /// A graphic under a screen point.
@@ -47,7 +48,13 @@ class EventSystem {
     bool down = false;
   };
   void Track(int id, Vector2 pos, bool isDown, bool wentDown, bool wentUp, bool present);
+  Selectable* HandlerAt(Vector2 p);
   std::map<int, PointerState> pointers_;
+  // Scratch of Process, kept so that a steady frame allocates nothing.
+  std::vector<Canvas*> canvases_;
+  std::vector<Graphic*> graphics_;
+  std::vector<RaycastResult> hits_;
+  std::vector<int> seen_;
 };
 
 }  // namespace tw

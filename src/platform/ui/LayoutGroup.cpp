@@ -18,10 +18,21 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   return out;
 }
 
+std::vector<RectTransform*>& LayoutGroup::LayoutChildrenScratch() {
+  std::vector<RectTransform*>& out = *childScratch_;
+  out.clear();
+  for (Transform* c : transform()->Children())
+    if (c->gameObject()->ActiveSelf())
+      if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) out.push_back(rt);
+  return out;
+}
+
 Vector2 LayoutGroup::ChildPreferred(RectTransform* child) {
   Vector2 own = child->rect().size();
   Vector2 pref{0, 0};
-  for (Graphic* g : child->gameObject()->GetComponents<Graphic>()) {
+  for (const auto& c : child->gameObject()->Components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || g->IsDestroyed()) continue;
     Vector2 p = g->PreferredSize();
     pref.x = std::max(pref.x, p.x);
     pref.y = std::max(pref.y, p.y);
@@ -42,7 +53,7 @@ float LayoutGroup::AlignmentFraction(int axis) const {
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange(int axis) {
-  auto children = LayoutChildren();
+  std::vector<RectTransform*>& children = LayoutChildrenScratch();
   if (reverseArrangement) std::reverse(children.begin(), children.end());
   if (children.empty()) return;
   Rect r = RectTransform::Ensure(gameObject())->rect();
@@ -51,7 +62,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(int axis) {
   bool control[2] = {childControlWidth, childControlHeight};
   bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
 
-  std::vector<Vector2> sizes;
+  std::vector<Vector2>& sizes = *sizeScratch_;
+  sizes.clear();
   float total = spacing * static_cast<float>(children.size() - 1);
   for (RectTransform* c : children) {
     Vector2 own = c->rect().size();
@@ -80,7 +92,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange(int axis) {
 }
 
 void GridLayoutGroup::ApplyLayout() {
-  auto children = LayoutChildren();
+  std::vector<RectTransform*>& children = LayoutChildrenScratch();
   if (children.empty()) return;
   int n = static_cast<int>(children.size());
   Rect r = RectTransform::Ensure(gameObject())->rect();

@@ -26,6 +26,10 @@ class LayoutGroup : public Component {
  protected:
   /// The children taking part (active, with rect transforms), in order.
   std::vector<RectTransform*> LayoutChildren() const;
+  /// The same into the group's own list, which keeps its room: layout runs every frame.
+  std::vector<RectTransform*>& LayoutChildrenScratch();
+  Transient<std::vector<RectTransform*>> childScratch_;
+  Transient<std::vector<Vector2>> sizeScratch_;
   /// Preferred size of a child: its graphic's, else its current size.
   static Vector2 ChildPreferred(RectTransform* child);
   /// Places `child` with its top-left corner at `pos` (from the group's top left, y down) and `size`.

@@ -134,19 +134,21 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   SetAnchoredPosition({left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
 }
 
+namespace {
+// Brings the chain of rect transforms from the canvas down to `t` up to date, the canvas first.
+void SyncFromCanvas(Transform* t) {
+  auto* rt = t->gameObject()->GetComponent<RectTransform>();
+  if (!rt) return;
+  if (Canvas* c = RootCanvasOn(t->gameObject()))
+    c->UpdatePlacement();
+  else if (Transform* parent = t->Parent())
+    SyncFromCanvas(parent);
+  rt->Sync();
+}
+}  // namespace
+
 std::array<Vector3, 4> RectTransform::WorldCorners() const {
-  // Bring the chain from the canvas down to here up to date first.
-  std::vector<RectTransform*> chain;
-  for (Transform* t = transform(); t; t = t->Parent()) {
-    auto* rt = t->gameObject()->GetComponent<RectTransform>();
-    if (!rt) break;
-    chain.push_back(rt);
-    if (Canvas* c = RootCanvasOn(t->gameObject())) {
-      c->UpdatePlacement();
-      break;
-    }
-  }
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+  SyncFromCanvas(transform());
   Rect r = rect();
   const Matrix4x4& m = transform()->LocalToWorldMatrix();
   return {m.MultiplyPoint3x4({r.x, r.y, 0}), m.MultiplyPoint3x4({r.x, r.yMax(), 0}),

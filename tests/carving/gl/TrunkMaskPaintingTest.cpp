@@ -55,13 +55,12 @@ TEST_F(GlTest, TrunkMaskPaintsAFramesBrushesTogetherInOrderAndIsKeptForTheNextTr
   EXPECT_NEAR(MaskAt(*mask, 96, 96), 1, 0.01) << "nothing painted before the frame's LateUpdate";
   engine.Frame(1.0 / 30);
   EXPECT_EQ(face->QueuedBrushes(), 0u);
+  // Carved by the first or second brush, refilled by the third, untouched, off-face brush ignored.
   const struct {
     int x, y;
     float value;
-  } texels[] = {{96, 96}, {32, 96}, {32, 32}, {200, 450}, {200, 200}, {32, 450}};
-  const float expected[] = {0, 0, 1, 0, 1, 1};
-  for (size_t i = 0; i < std::size(texels); ++i)
-    EXPECT_NEAR(MaskAt(*mask, texels[i].x, texels[i].y), expected[i], 0.01) << texels[i].x << ", " << texels[i].y;
+  } texels[] = {{96, 96, 0}, {32, 96, 0}, {32, 32, 1}, {200, 450, 0}, {200, 200, 1}, {32, 450, 1}};
+  for (const auto& t : texels) EXPECT_NEAR(MaskAt(*mask, t.x, t.y), t.value, 0.01) << t.x << ", " << t.y;
 
   // The next attempt's trunk of the same size takes the same mask, white again; another size
   // gets its own.

@@ -453,5 +453,13 @@ TEST(RayAfterMove, SeesEveryMovedColliderAtItsNewPlace) {
   EXPECT_EQ(hitAt({50, 0, 3}), second);
 }
 
+TEST(LayerMaskOfLayer, AnUnknownLayerSelectsNothing) {
+  EXPECT_EQ(LayerMask::MaskOfLayer(-1), 0) << "-1 as a mask would be every layer";
+  EXPECT_EQ(LayerMask::MaskOfLayer(LayerMask::NameToLayer("no such layer")), 0);
+  EXPECT_EQ(LayerMask::MaskOfLayer(32), 0);
+  EXPECT_EQ(LayerMask::MaskOfLayer(0), 1);
+  EXPECT_EQ(LayerMask::MaskOfLayer(5), 32);
+}
+
 }  // namespace
 }  // namespace tw

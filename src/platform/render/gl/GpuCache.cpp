@@ -255,6 +255,38 @@ GLuint GpuCache::Texture(const tw::Texture* t) {
   return g.tex;
 }
 
+void GpuCache::Prepare(const std::shared_ptr<Shader>& shader) {
+  if (!shader) return;
+  // One tiny draw per pass into a corner texel of the screen, which the first frame clears: a
+  // driver may finish a program only when it first draws with it (a software one compiles its
+  // code for the pass's render state then).
+  static const std::shared_ptr<tw::Mesh> warm = [] {
+    auto m = std::make_shared<tw::Mesh>("shader warm-up");
+    m->SetVertices({{-1, -1, 0}, {3, -1, 0}, {-1, 3, 0}});
+    m->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    m->SetUV({{0, 0}, {2, 0}, {0, 2}});
+    m->SetColors({Color::white(), Color::white(), Color::white()});
+    m->SetTriangles({0, 1, 2});
+    return m;
+  }();
+  const MaterialPtr material = Material::Create(shader, "shader warm-up");
+  GpuMesh* gm = Mesh(warm);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, 1, 1);
+  ResetState();
+  FrameUniforms fu;
+  ++frame;
+  for (int pass = 0; pass < shader->PassCount(); ++pass)
+    if (gm && BeginPass(*shader, pass, *material, fu, Matrix4x4::identity())) DrawSubmesh(*gm, 0);
+  glBindVertexArray(0);
+  ResetState();
+}
+
+bool GpuCache::HasProgram(const Shader& shader, int pass) const {
+  auto it = programs_.find(shader.InstanceId() * 64 + static_cast<uint64_t>(pass));
+  return it != programs_.end() && it->second.ok;
+}
+
 GpuProgram* GpuCache::Program(const Shader& shader, int pass) {
   if (pass < 0 || pass >= shader.PassCount()) return nullptr;
   uint64_t key = shader.InstanceId() * 64 + static_cast<uint64_t>(pass);
@@ -321,6 +353,30 @@ GpuProgram* GpuCache::Program(const Shader& shader, int pass) {
   return &p;
 }
 
+namespace {
+template <class T>
+const std::vector<T>* ArrayOf(const Material& m, const std::string& name) {
+  const Material::Value* v = m.FindValue(name);
+  return v ? std::get_if<std::vector<T>>(v) : nullptr;
+}
+
+std::vector<Vector4> g_vectorScratch;
+std::vector<Matrix4x4> g_matrixScratch;
+
+/// `held` as `size` entries, zero-padded: the held array itself when it is long enough, else a
+/// reused scratch copy (no allocation once the scratch has grown).
+template <class T>
+const T* Padded(const std::vector<T>* held, GLint size, std::vector<T>& scratch, const T& zero) {
+  auto n = static_cast<size_t>(size);
+  if (held && held->size() >= n) return held->data();
+  if (scratch.size() < n) scratch.resize(n);
+  size_t have = held ? held->size() : 0;
+  std::copy_n(held ? held->data() : scratch.data(), have, scratch.data());
+  std::fill(scratch.begin() + static_cast<std::ptrdiff_t>(have), scratch.begin() + static_cast<std::ptrdiff_t>(n), zero);
+  return scratch.data();
+}
+}  // namespace
+
 void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material& m) {
   for (const Uniform& u : p.uniforms) {
     if (u.builtin != Builtin::None) continue;
@@ -346,9 +402,9 @@ void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material
       }
       case GL_FLOAT_VEC4:
         if (u.size > 1) {
-          std::vector<Vector4> a = m.GetVectorArray(u.name);
-          a.resize(static_cast<size_t>(u.size));
-          glUniform4fv(u.location, u.size, &a[0].x);
+          // Arrays are sent whole; slots the material does not fill are zero.
+          const Vector4* data = Padded(ArrayOf<Vector4>(m, u.name), u.size, g_vectorScratch, Vector4());
+          glUniform4fv(u.location, u.size, &data[0].x);
         } else {
           Vector4 v = m.GetVector(u.name);
           glUniform4f(u.location, v.x, v.y, v.z, v.w);
@@ -358,11 +414,16 @@ void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material
       case GL_BOOL:
         glUniform1i(u.location, m.GetInt(u.name));
         break;
-      case GL_FLOAT_MAT4: {
-        Matrix4x4 mat = m.GetMatrix(u.name);
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, mat.m);
+      case GL_FLOAT_MAT4:
+        if (u.size > 1) {
+          // Every matrix of the array, not only the first; slots the material does not fill are zero.
+          const Matrix4x4* data = Padded(ArrayOf<Matrix4x4>(m, u.name), u.size, g_matrixScratch, Matrix4x4::zero());
+          glUniformMatrix4fv(u.location, u.size, GL_FALSE, data[0].m);
+        } else {
+          Matrix4x4 mat = m.GetMatrix(u.name);
+          glUniformMatrix4fv(u.location, 1, GL_FALSE, mat.m);
+        }
         break;
-      }
       default:
         break;
     }
@@ -459,8 +520,10 @@ bool GpuCache::BeginPass(const Shader& shader, int pass, const Material& materia
             : kind == "bump" ? Texture2D::normalTexture().get()
                              : Texture2D::whiteTexture().get();
     }
-    GLuint name = Texture(tex);
+    // Uploading or setting a texture's sampling binds it on the active unit: work on the
+    // pass's own unit, so that an earlier sampler's texture is not replaced.
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+    GLuint name = Texture(tex);
     glBindTexture(GL_TEXTURE_2D, name);
   }
   return true;

@@ -76,6 +76,10 @@ class GpuCache {
   /// The GL texture to sample for `t` (RenderTextures are created if needed); white when null.
   GLuint Texture(const Texture* t);
   GpuProgram* Program(const Shader& shader, int pass);
+  /// Compiles and links every pass of `shader` now, and draws once with each.
+  void Prepare(const std::shared_ptr<Shader>& shader);
+  /// True when the pass's program was made (and linked) already.
+  bool HasProgram(const Shader& shader, int pass) const;
   /// Binds program, render state, built-in and material values for a draw.
   bool BeginPass(const Shader& shader, int pass, const Material& material, const FrameUniforms& fu,
                  const Matrix4x4& objectToWorld, bool flipCull = false);

@@ -9,6 +9,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/render/gl/GlTestWindow.h"
+#include "platform/render/gl/GpuCache.h"
 
 namespace tw::test {
 namespace {
@@ -202,6 +203,24 @@ TEST_F(GlTest, ARegionChangeReachesTheGpuCopyOfAOneChannelTexture) {
   EXPECT_TRUE(Near(back->GetPixel(3, 5), {1, 1, 1, 1})) << ToText(back->GetPixel(3, 5));
   EXPECT_TRUE(Near(back->GetPixel(6, 5), {1, 1, 1, 0.5f})) << ToText(back->GetPixel(6, 5));
   EXPECT_TRUE(Near(back->GetPixel(3, 1), {1, 1, 1, 0.5f})) << ToText(back->GetPixel(3, 1));
+}
+
+}  // namespace tw::test
+
+namespace tw::test {
+
+// The game's shaders are compiled and linked when the context opens, before anything is drawn.
+TEST_F(GlTest, EveryShaderOfTheGameIsReadyBeforeTheFirstDraw) {
+  OpenWindow(32, 32);
+  gl::GpuCache* cache = gl::CurrentCache();
+  ASSERT_NE(cache, nullptr);
+  const auto shaders = Shader::All();
+  ASSERT_GE(shaders.size(), 8u);
+  int passes = 0;
+  for (const ShaderPtr& s : shaders)
+    for (int p = 0; p < s->PassCount() && (s->name.rfind("Trailweave/", 0) == 0 || s->name.rfind("Hidden/", 0) == 0); ++p, ++passes) EXPECT_TRUE(cache->HasProgram(*s, p)) << s->name << " pass " << p;
+  EXPECT_GT(passes, static_cast<int>(shaders.size()));
+  EXPECT_NE(Shader::Find("Trailweave/TrunkFaceMask"), nullptr);
 }
 
 }  // namespace tw::test
