@@ -41,8 +41,9 @@ void RunnerTracks(GameObject* ch) {
   layer.tvl_RayDirection = LayerDirection::Down;
   layer.tvl_RayDistance = 2.5f;  // from the shell's centre: the road is 0.72 below; a jump is out of reach
   layer.tvl_AllowedLayers = 1 << tw::LayerMask::kDefaultLayer;
-  // The run state decides when ruts are made; a weave's swing can read above the default
-  // upper speed limit for a moment, and the rut would break there.
+  // The run state decides when ruts are made. The emitter's estimate reads about twice the
+  // true speed, and the characters' sideways run-in reads up to about 145, above the default
+  // upper limit of 100: the rut would break there.
   layer.tvl_UseSpeedLimits = false;
   emitter->TrackLayer.push_back(std::move(layer));
 }
