@@ -33,7 +33,7 @@ void Trevalon_ProceduralPlane::AssignStandardMaterial(tw::GameObject* object) {
   auto* renderer = object->GetComponent<tw::MeshRenderer>();
   if (!renderer) return;
   // The engine's standard lit shader.
-  renderer->SetSharedMaterial(tw::Material::Create("Trailweave/Lit", "ProceduralPlane"));
+  renderer->SetSharedMaterial(tw::Material::Create("Standard", "ProceduralPlane"));
 }
 
 void Trevalon_ProceduralPlane::GenerateMesh() {
