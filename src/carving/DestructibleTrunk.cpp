@@ -114,6 +114,14 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
   if (!force && y1 < 0) return;
 
   IntPolygon moved = brush.GetVertices();
+  // An outline point out of the clip range would make every block it touches come back empty
+  // from a cut (the polygon operations refuse such points): leave the trunk as it is.
+  const bool inRange = ClipCoords::InRange(oInt) &&
+                       std::all_of(moved.begin(), moved.end(), [](IntPoint p) { return ClipCoords::InRange(p); });
+  if (!inRange) {
+    tw::Log::Error("DestructibleTrunk: brush outline out of the clip range; clip skipped");
+    return;
+  }
   for (IntPoint& p : moved) p = {p.X - oInt.X, p.Y - oInt.Y};
   for (int x = x0; x <= x1; ++x) {
     for (int y = y0; y <= y1; ++y) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,20 @@ TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouch
     for (int y = 3; y <= 5; ++y) EXPECT_TRUE(IsExactly(trunk->Blocks()[size_t(x + y * 10)].polygons, trunk->BlockSquare(x, y))) << x << "," << y;
   engine.Frame(1.0 / 30);
   EXPECT_EQ(trunk->EdgeMesh()->VertexCount(), 800);
+}
+
+TEST_F(DestructibleTrunkTest, ABrushOutlineOutOfTheClipRangeLeavesEveryBlockWhole) {
+  DestructibleTrunk* trunk = MakeTrunk();
+  const auto before = trunk->Blocks();
+  // A cut whose outline holds a point that no clip unit can stand for (a NaN position, say):
+  // the polygon operations would refuse it and hand back nothing for each touched block.
+  OutlineBrush bad({{15.4f, 21.9f}, {15.4f, 23.1f}, {std::nanf(""), 23.1f}, {15.6f, 21.9f}},
+                   {{15.4f, 22.2f}, {15.6f, 22.8f}});
+  tw::LogCapture log;
+  ClipTargetRegistry::Instance().ApplyClip(bad, ClipMode::Sub);
+  EXPECT_TRUE(log.HasPart("DestructibleTrunk: brush outline out of the clip range; clip skipped"));
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(trunk->Blocks()[i].polygons, before[i].polygons) << "block " << i;
+  EXPECT_FALSE(trunk->WallsStale());
 }
 
 TEST_F(DestructibleTrunkTest, ABarAcrossABlockSplitsItIntoTwoWalledPieces) {
