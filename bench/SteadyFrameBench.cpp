@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/app/AppOptions.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -82,7 +82,7 @@ BENCHMARK(BM_SubmitFrame2000Renderers)->Unit(benchmark::kMicrosecond)->UseRealTi
 
 #include "core/GameManager.h"
 #include "game/GameScene.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/app/AppOptions.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"

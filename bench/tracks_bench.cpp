@@ -14,8 +14,8 @@
 
 #include "core/GameManager.h"
 #include "game/GameScene.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"

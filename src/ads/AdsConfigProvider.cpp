@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/net/Http.h"
 #include "platform/services/ServiceSettings.h"

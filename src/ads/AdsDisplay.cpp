@@ -5,9 +5,9 @@
 #include <random>
 
 #include "core/GameManager.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/net/Http.h"
 #include "platform/scene/GameObject.h"

@@ -1,6 +1,6 @@
 #include "ads/AnalyticsTracker.h"
 
-#include "platform/app/Application.h"
+#include "platform/base/Application.h"
 #include "platform/math/NumberText.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"

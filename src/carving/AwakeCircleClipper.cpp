@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "carving/ClipCoords.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 ClipBounds AwakeCircleClipper::GetBounds() {
   return {{centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius}};

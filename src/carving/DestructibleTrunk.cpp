@@ -7,7 +7,7 @@
 #include "carving/ClipCoords.h"
 #include "carving/ClipTargetRegistry.h"
 #include "carving/DestructibleTrunkFaceRenderer.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"

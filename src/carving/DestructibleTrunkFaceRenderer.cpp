@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Graphics.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "carving/ClipTargetRegistry.h"
 #include "carving/DigRun.h"
 #include "carving/EarTriangulator.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/Transform.h"
 

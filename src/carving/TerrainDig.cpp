@@ -1,7 +1,7 @@
 #include "carving/TerrainDig.h"
 
 #include "carving/DigRun.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 

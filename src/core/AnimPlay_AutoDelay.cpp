@@ -3,7 +3,7 @@
 #include "core/GameManager.h"
 #include "core/TextOps.h"
 #include "platform/anim/Animator.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Transform.h"

@@ -8,7 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Spring_Jump.h"
 #include "core/TextOps.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Random.h"

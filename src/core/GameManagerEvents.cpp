@@ -4,7 +4,7 @@
 
 #include "ads/AdsDisplay.h"
 #include "core/GameManager.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/services/Services.h"
 

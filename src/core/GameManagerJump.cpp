@@ -2,7 +2,7 @@
 // reward field with its bounce; and the two landing checks that can end the run.
 #include "core/GameManager.h"
 #include "core/TextOps.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/Random.h"

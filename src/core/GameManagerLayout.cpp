@@ -11,7 +11,7 @@
 #include "carving/MeshCombine.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/Transform.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/Quaternion.h"

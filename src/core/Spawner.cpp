@@ -1,6 +1,6 @@
 #include "core/Spawner.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/Transform.h"

@@ -4,12 +4,12 @@
 #include "ads/AdsDisplay.h"
 #include "ads/AnalyticsTracker.h"
 #include "core/GameManager.h"
-#include "game/CharacterTracks.h"
 #include "game/GameAssets.h"
 #include "game/LevelFiles.h"
 #include "game/SceneParts.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "game/TracksWhileRunning.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
@@ -55,8 +55,9 @@ void BuildGameScene(const GameSceneOptions& options) {
 
   scene::BuildLevelTemplates(*gm, holder);
   scene::BuildPlayer(*gm);
-  // The characters press their tracks into the level's dig surface, on its worker if asked.
-  if (tw::GameObject* pivot = gm->PlayerPivot.get()) pivot->AddComponent<CharacterTracks>();
+  // The characters' emitters press their tracks into the level's dig surface while a run goes
+  // (on the surface's worker if asked).
+  if (tw::GameObject* pivot = gm->PlayerPivot.get()) pivot->AddComponent<TracksWhileRunning>();
   if (Trevalon_Object* surface = gm->rTrevalon.get())
     if (surface->tvl_trackParamsCPUbased) surface->tvl_trackParamsCPUbased->tvl_MultithreadingSupported = options.surfaceWorker;
   scene::TuneMotion(*gm);

@@ -1,8 +1,8 @@
 #include "game/LevelFiles.h"
 
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
-#include "platform/app/TextFile.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 
 namespace LevelFiles {
 

@@ -13,8 +13,11 @@ namespace {
 
 constexpr float kLength = 10;
 constexpr float kDepth = 1.6f;
-// Rows and columns close enough for the dig surface to show the characters' tracks.
-constexpr int kRows = 16;
+// Rows (per piece of 10 units) and columns (`kColumnStep` apart) close enough for a track of
+// the shell's size to press a rut: 0.83 by 0.8 gives every track a few vertices. Denser grids
+// show the same rut at a higher cost: the road's collider takes twice as long at 0.6 by 0.6.
+constexpr int kRows = 12;
+constexpr float kColumnStep = 0.8f;
 
 RoadProfile ProfileOfWidth(char w) {
   switch (w) {
@@ -79,7 +82,7 @@ bool HasGround(const RoadShape& shape, float x, float u) {
 tw::MeshPtr BuildRoadMesh(const RoadShape& shape) {
   MeshBuilder mb;
   const float widest = std::max(shape.from.outer - shape.from.inner, shape.to.outer - shape.to.inner);
-  const int cols = std::max(3, static_cast<int>(std::ceil(widest / 0.6f)));
+  const int cols = std::max(3, static_cast<int>(std::ceil(widest / kColumnStep)));
   // The road's sides: warm layers under the light top.
   const Color wall{0.95f, 0.76f, 0.7f, 1};
   const Color wallLow{0.82f, 0.58f, 0.6f, 1};

@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/scene/Transform.h"
+#include "tracks/Trevalon_Track.h"
 
 using tw::Color;
 using tw::GameObject;
@@ -21,6 +22,31 @@ using tw::Vector3;
 namespace scene {
 
 namespace {
+
+/// The character's track emitter: one downward ray from its centre onto the level's dig surface
+/// (the road's merged surface is the one collider on the default layer), pressing a rut as wide
+/// as the shell. It starts switched off; `TracksWhileRunning` switches it on while a run goes.
+void RunnerTracks(GameObject* ch) {
+  auto* emitter = ch->AddComponent<Trevalon_Track>();
+  emitter->SetEnabled(false);
+  emitter->tvl_TargetedToCPUBasedType = true;  // the road is a CPU surface: no track graphic
+  // About 30 presses a second whatever the frame rate: every frame at 30 frames a second, and
+  // still overlapping at the top speed (22 units a second forward, more in a weave's swing).
+  emitter->tvl_AlwaysCheckSurface = false;
+  emitter->tvl_UseInterval = true;
+  emitter->tvl_Interval = 0.03f;
+  tvl_TrackLayer layer;
+  layer.tvl_TrackName = "Road rut";
+  layer.tvl_TrackSize = 0.75f;  // radius in world units, about the shell's (0.72)
+  layer.tvl_RayDirection = LayerDirection::Down;
+  layer.tvl_RayDistance = 2.5f;  // from the shell's centre: the road is 0.72 below; a jump is out of reach
+  layer.tvl_AllowedLayers = 1 << tw::LayerMask::kDefaultLayer;
+  // The run state decides when ruts are made. The emitter's estimate reads about twice the
+  // true speed, and the characters' sideways run-in reads up to about 145, above the default
+  // upper limit of 100: the rut would break there.
+  layer.tvl_UseSpeedLimits = false;
+  emitter->TrackLayer.push_back(std::move(layer));
+}
 
 /// One character: a glossy bubble shell rolling around a little creature, its trail point
 /// and its dust.
@@ -59,6 +85,7 @@ GameObject* Character(GameObject* parent, const std::string& name, const tw::Mat
   MeshObj("EyeR", body, a.lowSphere, a.eyes, {0.16f, 0.12f, 0.42f}, Quaternion::identity(), {0.16f, 0.22f, 0.1f});
   MeshObj("Shadow", ch, a.disc, a.shadow, {0, -0.7f, 0}, Quaternion::Euler(90, 0, 0), {1.5f, 1.5f, 1});
   MeshObj("Stencil_TrailMask", ch, a.disc, a.startRing, {0, -0.71f, 0}, Quaternion::Euler(90, 0, 0), {2.2f, 2.2f, 1});
+  RunnerTracks(ch);
   return ch;
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "game/TrackGraphics.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/MeshCollider.h"
@@ -18,6 +18,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/RenderTexture.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/Text.h"
 #include "tracks/CanvasExportPath.h"
 #include "tracks/Trevalon_Object.h"
+#include "tracks/Trevalon_Particles.h"
 #include "tracks/Trevalon_ProceduralPlane.h"
 #include "tracks/Trevalon_SurfaceDrawing.h"
 #include "tracks/Trevalon_Track.h"
@@ -276,6 +278,29 @@ void BuildTracksScene(const std::string& exportFile) {
     emitter->tvl_TargetedToCPUBasedType = true;
   }
   roller->SetActive(true);
+
+  // Hail over the canvas plane: every stone that lands stamps a dent into the canvas below it.
+  GameObject* hail = GameObject::Create("Hail");
+  hail->transform()->SetPosition({1.2f, 5.0f, 2.6f});
+  hail->transform()->SetRotation(tw::Quaternion::Euler(90, 0, 0));  // the cone emits along +z: down
+  auto* stones = hail->AddComponent<tw::ParticleSystem>();
+  stones->simulationSpace = tw::ParticleSystemSimulationSpace::World;
+  stones->shapeType = tw::ParticleSystemShapeType::Box;
+  stones->shapeBoxSize = {3.0f, 2.4f, 0};
+  stones->startSpeed = {1.0f, 2.0f};
+  stones->startLifetime = {4.0f};
+  stones->startSize = {0.08f, 0.14f};
+  stones->startColor = {Color(0.85f, 0.9f, 1.0f, 1), Color(1, 1, 1, 1)};
+  stones->gravityModifier = 1.0f;
+  stones->rateOverTime = 6;
+  stones->collisionLifetimeLoss = 1.0f;  // a stone ends where it lands
+  auto stoneMat = tw::Material::Create("Trailweave/Unlit Transparent", "hail");
+  stoneMat->SetMainTexture(tw::ProceduralTextures::SoftCircle(32, 0.5f));
+  stones->SetSharedMaterial(stoneMat);
+  auto* hailTracks = hail->AddComponent<Trevalon_Particles>();  // switches the stones' collisions on
+  hailTracks->TrackGraphic = TrackGraphics::Dent(32);
+  hailTracks->TrackSize = 26;
+  hailTracks->AdditionalBrush = tw::Material::Create(Trevalon_SurfaceDrawing::kBrushShader, "hail brush");
 
   // The drawing tool on the camera, with its palette along the top and sliders at the bottom.
   GameObject* canvasObj = GameObject::Create("Canvas");

@@ -3,16 +3,17 @@
 
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
+#include "game/PaintScene.h"
 #include "game/TracksScene.h"
 #include "platform/app/App.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/time/Time.h"
 
 int main(int argc, char** argv) {
   tw::GameDefinition game;
   game.firstScene = "Game";
-  game.namedScenes = {{"game", "Game"}, {"tracks", "Tracks"}};
+  game.namedScenes = {{"game", "Game"}, {"tracks", "Tracks"}, {"paint", "Paint"}};
   game.setup = [](tw::Engine& engine, const tw::AppOptions& o) {
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions scene;
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     }
     RegisterGameScene(engine, scene);
     RegisterTracksScene(engine, o.exportFile);
+    RegisterPaintScene(engine);
   };
   return tw::RunApp(argc, argv, game);
 }

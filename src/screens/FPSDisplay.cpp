@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/app/Screen.h"
+#include "platform/base/Screen.h"
 #include "platform/math/Rect.h"
 #include "platform/time/Time.h"
 #include "platform/ui/GUI.h"

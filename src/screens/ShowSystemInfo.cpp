@@ -1,7 +1,7 @@
 #include "screens/ShowSystemInfo.h"
 
-#include "platform/app/Log.h"
-#include "platform/app/SystemInfo.h"
+#include "platform/base/Log.h"
+#include "platform/base/SystemInfo.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 

@@ -2,7 +2,7 @@
 
 #include "ads/AdsDisplay.h"
 #include "core/GameManager.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/math/NumberText.h"
 #include "platform/scene/Transform.h"

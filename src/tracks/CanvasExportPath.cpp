@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/app/Application.h"
+#include "platform/base/Application.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/GL.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderTexture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -33,7 +33,7 @@ void Trevalon_ProceduralPlane::AssignStandardMaterial(tw::GameObject* object) {
   auto* renderer = object->GetComponent<tw::MeshRenderer>();
   if (!renderer) return;
   // The engine's standard lit shader.
-  renderer->SetSharedMaterial(tw::Material::Create("Trailweave/Lit", "ProceduralPlane"));
+  renderer->SetSharedMaterial(tw::Material::Create("Standard", "ProceduralPlane"));
 }
 
 void Trevalon_ProceduralPlane::GenerateMesh() {

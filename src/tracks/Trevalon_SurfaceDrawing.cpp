@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/MethodList.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"

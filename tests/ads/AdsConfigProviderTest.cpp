@@ -11,8 +11,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/net/LocalHttpServer.h"
 #include "platform/scene/GameObject.h"
 

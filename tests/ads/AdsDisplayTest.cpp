@@ -10,8 +10,8 @@
 #include <memory>
 #include <thread>
 
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/net/LocalHttpServer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/AdTestSupport.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/services/TestProgressionAnalytics.h"

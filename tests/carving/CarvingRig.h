@@ -12,7 +12,7 @@
 #include "carving/DestructibleTrunkFaceRenderer.h"
 #include "carving/RuntimeCircleClipper.h"
 #include "core/GameManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/clip/PolygonClip.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"

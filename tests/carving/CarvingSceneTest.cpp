@@ -12,7 +12,7 @@
 #include "carving/TerrainDig.h"
 #include "core/GameManager.h"
 #include "game/GameScene.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/time/Time.h"

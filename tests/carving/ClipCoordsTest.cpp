@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "carving/ClipCoords.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/clip/PolygonClip.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "carving/ClipTargetRegistry.h"
 #include "carving/IClip.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace {

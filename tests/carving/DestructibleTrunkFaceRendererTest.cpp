@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 TEST(DestructibleTrunkFaceRenderer, MaskIsOneChannelSizedForItsFaceAndMadeOnceOnRequest) {

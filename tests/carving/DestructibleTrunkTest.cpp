@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CarvingRig.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/MeshRenderer.h"
 
 using namespace carving_test;

@@ -9,7 +9,7 @@
 #include "CarvingRig.h"
 #include "carving/AwakeCircleClipper.h"
 #include "carving/EarTriangulator.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 
 using namespace carving_test;

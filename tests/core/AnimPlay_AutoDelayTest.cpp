@@ -11,7 +11,7 @@
 #include "core/AnimPlay_AutoDelay.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
 

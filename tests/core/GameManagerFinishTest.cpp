@@ -12,8 +12,9 @@
 
 #include "MotionRig.h"
 #include "platform/anim/Animator.h"
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/ScratchFolder.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -31,14 +32,13 @@ const std::string kProduct = tw::Application::ProductName();
 /// The motion rig with the finish templates, the totals' labels, a canvas with a main camera,
 /// and the store in a scratch folder of its own.
 struct FinishRig : MotionRig {
+  tw::test::ScratchFolder scratch;
   std::filesystem::path dir;
   GameObject* canvas = nullptr;
   GameObject* uiCam = nullptr;
 
   FinishRig() {
-    dir = std::filesystem::temp_directory_path() /
-          ("tw_finish_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
+    dir = scratch.Path();  // a folder of its own: the same test may run in other builds at once
     tw::PlayerPrefs::UseFolder(dir.string());
     GameManager& g = *gm;
     g.SaveLoad = true;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "MotionRig.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/AnimationCurve.h"
 #include "core/Spring_Jump.h"

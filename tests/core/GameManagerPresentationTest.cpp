@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MotionRig.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "MotionRig.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"

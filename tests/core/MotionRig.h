@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/GameManager.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/Material.h"

@@ -8,7 +8,7 @@
 #include "carving/RuntimeCircleClipper.h"
 #include "core/ObstacleAnim.h"
 #include "core/Spawner.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/math/Quaternion.h"
 
 using tw::GameObject;

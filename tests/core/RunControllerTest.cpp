@@ -14,9 +14,10 @@
 #include "carving/RuntimeCircleClipper.h"
 #include "core/GameManager.h"
 #include "core/LevelKit.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/ScratchFolder.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -92,9 +93,7 @@ struct RunKit : Kit {
 class RunControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tw_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = scratch.Path();  // a folder of its own: the same test may run in other builds at once
     tw::PlayerPrefs::UseFolder(dir.string());
     analytics = &tw::Services::InstallTestDoubles().analytics;
     Ads::AdsDisplay::LvlRedo_Count = 0;
@@ -108,6 +107,7 @@ class RunControllerTest : public ::testing::Test {
     tw::Services::Reset();
     std::filesystem::remove_all(dir);
   }
+  tw::test::ScratchFolder scratch;
   std::filesystem::path dir;
   tw::TestEventAnalytics* analytics = nullptr;
 };

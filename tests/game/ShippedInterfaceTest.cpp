@@ -8,8 +8,8 @@
 
 #include "core/GameManager.h"
 #include "game/GameScene.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Screen.h"
 #include "platform/math/Rect.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"

@@ -15,7 +15,7 @@
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
 #include "platform/ScratchFolder.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/services/Services.h"

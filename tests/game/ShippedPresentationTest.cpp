@@ -6,14 +6,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 #include <string>
 
 #include "core/AnimPlay_AutoDelay.h"
 #include "core/GameManager.h"
 #include "core/ObstacleAnim.h"
 #include "game/GameScene.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Quaternion.h"
@@ -35,7 +36,8 @@ class ShippedPresentation : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("tw_presentation_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("tw_presentation_" + std::to_string(::getpid()) + "_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     tw::PlayerPrefs::UseFolder(dir.string());
     tw::Services::InstallTestDoubles();

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "SurfaceRig.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

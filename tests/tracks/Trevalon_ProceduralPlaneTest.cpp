@@ -4,11 +4,13 @@
 
 #include <cmath>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Shader.h"
 #include "platform/scene/GameObject.h"
 
 using tw::Vector3;
@@ -114,7 +116,10 @@ TEST(Trevalon_ProceduralPlane, WithoutAMeshFilterTheFirstCallPreparesTheObject) 
   plane->GenerateMesh();
   ASSERT_TRUE(go->GetComponent<tw::MeshFilter>());
   ASSERT_TRUE(go->GetComponent<tw::MeshRenderer>());
-  EXPECT_TRUE(go->GetComponent<tw::MeshRenderer>()->sharedMaterial());
+  const tw::MaterialPtr material = go->GetComponent<tw::MeshRenderer>()->sharedMaterial();
+  ASSERT_TRUE(material);
+  ASSERT_TRUE(material->shader()) << "a shader name that exists";
+  EXPECT_EQ(material->shader()->name, "Standard");
   EXPECT_FALSE(go->GetComponent<tw::MeshFilter>()->sharedMesh()) << "this call builds no mesh";
   plane->GenerateMesh();
   EXPECT_EQ(go->GetComponent<tw::MeshFilter>()->sharedMesh()->VertexCount(), 4);

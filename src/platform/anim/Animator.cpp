@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/AnimatedTarget.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"

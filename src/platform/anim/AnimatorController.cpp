@@ -1,6 +1,6 @@
 #include "platform/anim/AnimatorController.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 

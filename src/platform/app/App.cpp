@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"

@@ -29,12 +29,15 @@ Options:
   --layout FILE        play the level layout text in FILE instead of the shipped one
   --scene NAME         start with scene NAME: game (the runner, default)
                        tracks (the deformable track surfaces and the drawing tool)
+                       paint (splat painting: painters, the paint controller)
   --export FILE        where the tracks scene's EXPORT writes its canvas PNG
                        (default: track_canvas.png in the data folder)
   --input FILE         scripted input, one event a line:
                          FRAME down [X Y]   press (mouse button / touch)
                          FRAME up [X Y]     release
                          FRAME move X Y     move the pointer
+                         FRAME right down|up [X Y], FRAME middle down|up [X Y]
+                                            the other mouse buttons
                          FRAME key NAME down|up
                        frames count from 1; X Y are pixels from the bottom left
                        (the screen centre when left out)

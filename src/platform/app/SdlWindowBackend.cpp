@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/app/SdlEvents.h"
-#include "platform/app/SystemInfo.h"
+#include "platform/base/SystemInfo.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"

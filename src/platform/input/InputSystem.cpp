@@ -1,6 +1,6 @@
 #include "platform/input/InputSystem.h"
 
-#include "platform/app/Screen.h"
+#include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/time/Time.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/ScriptedInput.h"
 
 namespace tw {

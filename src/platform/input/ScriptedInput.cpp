@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/app/Log.h"
-#include "platform/app/TextFile.h"
+#include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 #include "platform/math/NumberText.h"
 
 namespace tw {
@@ -51,6 +51,14 @@ int ScriptedInput::Parse(const std::string& text, const std::string& sourceName)
       s.event.kind = act == "down" ? InputEvent::Kind::MouseDown
                                    : (act == "up" ? InputEvent::Kind::MouseUp : InputEvent::Kind::MouseMove);
       s.event.id = 0;
+    } else if (act == "right" || act == "middle") {
+      if (w.size() < 3 || (w[2] != "down" && w[2] != "up")) {
+        bad("expected: " + act + " down|up [X Y]");
+        continue;
+      }
+      s.event.kind = w[2] == "down" ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
+      s.event.id = act == "right" ? 1 : 2;
+      xyAt = 3;
     } else if (act == "touch") {
       auto id = w.size() >= 4 ? ParseIntText(w[2]) : std::nullopt;
       const std::string phase = w.size() >= 4 ? w[3] : "";

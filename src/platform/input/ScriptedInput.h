@@ -9,6 +9,7 @@ namespace tw {
 
 /// Input read from a script, one event a line: `FRAME down [X Y]`, `FRAME up [X Y]`,
 /// `FRAME move X Y` (the primary mouse button, which stands for touch 0 on desktop),
+/// `FRAME right down|up [X Y]`, `FRAME middle down|up [X Y]` (the other two mouse buttons),
 /// `FRAME touch ID down|move|up [X Y]` (finger ID, from 0), `FRAME key NAME down|up`,
 /// `FRAME wheel STEPS`. Frames count from 1 (the first frame);
 /// X Y are pixels from the bottom left, the screen centre when left out. Lines starting

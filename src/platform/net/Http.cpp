@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/NumberText.h"
 
 namespace tw {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 

@@ -26,6 +26,9 @@ struct LayerMask {
     return MaskOf({std::string_view(names)...});
   }
   static int MaskOf(std::initializer_list<std::string_view> names);
+  /// The mask holding only `layer`; 0 (no layer at all) for a layer outside 0..31, such as the
+  /// -1 that NameToLayer gives for an unknown name. (A mask of -1 would be every layer.)
+  static constexpr int MaskOfLayer(int layer) { return layer >= 0 && layer < kLayerCount ? (1 << layer) : 0; }
   /// The layer with this name, or -1.
   static int NameToLayer(std::string_view name);
   /// The name of a layer, or "" when it has none (or is out of range).

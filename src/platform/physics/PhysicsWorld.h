@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/QueryTriggerInteraction.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/GameObject.h"
 
@@ -31,7 +31,8 @@ Camera::Camera(const Camera& o)
       cullingMask(o.cullingMask),
       depth(o.depth),
       rect(o.rect),
-      targetTexture(o.targetTexture) {
+      targetTexture(o.targetTexture),
+      offscreen(o.offscreen) {
   Registry().push_back(this);
 }
 
@@ -133,5 +134,20 @@ void Camera::Render() {
   }
   rs->RenderCamera(*this);
 }
+
+}  // namespace tw
+
+namespace tw {
+
+void Camera::AddCommandBuffer(CameraEvent, CommandBufferPtr buffer) {
+  if (buffer) commandBuffers_->push_back(std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(CameraEvent, const CommandBufferPtr& buffer) {
+  auto& b = *commandBuffers_;
+  b.erase(std::remove(b.begin(), b.end(), buffer), b.end());
+}
+
+void Camera::RemoveAllCommandBuffers() { commandBuffers_->clear(); }
 
 }  // namespace tw

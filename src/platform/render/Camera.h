@@ -7,6 +7,7 @@
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
+#include "platform/render/CommandBuffer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/scene/Component.h"
 
@@ -40,6 +41,9 @@ class Camera final : public Component {
   Rect rect{0, 0, 1, 1};
   /// Draw into this texture instead of the screen.
   RenderTexturePtr targetTexture;
+  /// An off-screen camera without a target texture draws only its command buffers: no clear and
+  /// no scene of its own, and it never touches the window's picture (bakes, paint passes).
+  bool offscreen = false;
 
   /// The first enabled camera on an active object tagged "MainCamera"; nullptr when none.
   static Camera* Main();
@@ -72,8 +76,16 @@ class Camera final : public Component {
   /// Draws this camera now (also when disabled), e.g. for an off-screen camera.
   void Render();
 
+  /// Runs `buffer` every time this camera draws, at `when`. A copied camera has none.
+  void AddCommandBuffer(CameraEvent when, CommandBufferPtr buffer);
+  void RemoveCommandBuffer(CameraEvent when, const CommandBufferPtr& buffer);
+  void RemoveAllCommandBuffers();
+  int commandBufferCount() const { return static_cast<int>(commandBuffers_->size()); }
+  const std::vector<CommandBufferPtr>& CommandBuffers() const { return *commandBuffers_; }
+
  private:
   size_t registryIndex_ = 0;
+  Transient<std::vector<CommandBufferPtr>> commandBuffers_;
   friend class RenderSystem;
 };
 

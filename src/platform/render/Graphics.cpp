@@ -1,7 +1,7 @@
 #include "platform/render/Graphics.h"
 
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GpuCache.h"
 

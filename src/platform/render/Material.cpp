@@ -1,6 +1,6 @@
 #include "platform/render/Material.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Texture2D.h"
 
 namespace tw {
@@ -41,6 +41,32 @@ void Material::SetMatrix(const std::string& p, const Matrix4x4& m) { values_[p] 
 void Material::SetTexture(const std::string& p, TexturePtr t) { values_[p] = std::move(t), ++version_; }
 void Material::SetVectorArray(const std::string& p, std::vector<Vector4> v) { values_[p] = std::move(v), ++version_; }
 void Material::SetFloatArray(const std::string& p, std::vector<float> v) { values_[p] = std::move(v), ++version_; }
+void Material::SetMatrixArray(const std::string& p, std::vector<Matrix4x4> v) { values_[p] = std::move(v), ++version_; }
+
+namespace {
+template <class T>
+void AssignArray(std::map<std::string, Material::Value>& values, const std::string& p, std::span<const T> v) {
+  auto it = values.find(p);
+  if (it == values.end()) {
+    values.emplace(p, std::vector<T>(v.begin(), v.end()));
+    return;
+  }
+  if (auto* held = std::get_if<std::vector<T>>(&it->second)) {
+    held->assign(v.begin(), v.end());  // keeps its storage
+    return;
+  }
+  it->second = std::vector<T>(v.begin(), v.end());
+}
+}  // namespace
+
+void Material::SetVectorArray(const std::string& p, std::span<const Vector4> v) {
+  AssignArray(values_, p, v);
+  ++version_;
+}
+void Material::SetMatrixArray(const std::string& p, std::span<const Matrix4x4> v) {
+  AssignArray(values_, p, v);
+  ++version_;
+}
 
 void Material::SetTextureOffset(const std::string& p, Vector2 o) {
   Vector4 st = GetVector(p + "_ST");
@@ -128,6 +154,12 @@ std::vector<Vector4> Material::GetVectorArray(const std::string& p) const {
 std::vector<float> Material::GetFloatArray(const std::string& p) const {
   if (const Value* v = Find(p))
     if (auto* a = std::get_if<std::vector<float>>(v)) return *a;
+  return {};
+}
+
+std::vector<Matrix4x4> Material::GetMatrixArray(const std::string& p) const {
+  if (const Value* v = Find(p))
+    if (auto* a = std::get_if<std::vector<Matrix4x4>>(v)) return *a;
   return {};
 }
 

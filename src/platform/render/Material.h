@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <span>
 #include <memory>
 #include <string>
 #include <variant>
@@ -20,7 +21,8 @@ namespace tw {
 /// constructor) is a separate material with the same values.
 class Material final : public Object {
  public:
-  using Value = std::variant<float, int, Color, Vector4, Matrix4x4, TexturePtr, std::vector<Vector4>, std::vector<float>>;
+  using Value = std::variant<float, int, Color, Vector4, Matrix4x4, TexturePtr, std::vector<Vector4>, std::vector<float>,
+                             std::vector<Matrix4x4>>;
 
   explicit Material(ShaderPtr shader, std::string matName = "");
   Material(const Material& o);
@@ -56,6 +58,11 @@ class Material final : public Object {
   void SetTexture(const std::string& prop, TexturePtr t);
   void SetVectorArray(const std::string& prop, std::vector<Vector4> v);
   void SetFloatArray(const std::string& prop, std::vector<float> v);
+  /// Every matrix of a `mat4 name[N]` uniform (missing entries are zero, extra ones dropped).
+  void SetMatrixArray(const std::string& prop, std::vector<Matrix4x4> v);
+  /// Array setters that copy into the array already held (no allocation once it exists).
+  void SetVectorArray(const std::string& prop, std::span<const Vector4> v);
+  void SetMatrixArray(const std::string& prop, std::span<const Matrix4x4> v);
   void SetTextureOffset(const std::string& prop, Vector2 offset);
   void SetTextureScale(const std::string& prop, Vector2 scale);
 
@@ -69,6 +76,9 @@ class Material final : public Object {
   TexturePtr GetTexture(const std::string& prop) const;
   std::vector<Vector4> GetVectorArray(const std::string& prop) const;
   std::vector<float> GetFloatArray(const std::string& prop) const;
+  std::vector<Matrix4x4> GetMatrixArray(const std::string& prop) const;
+  /// The value set on the material, without copying it; nullptr when none was set.
+  const Value* FindValue(const std::string& prop) const { return Find(prop); }
   Vector2 GetTextureOffset(const std::string& prop) const;
   Vector2 GetTextureScale(const std::string& prop) const;
 

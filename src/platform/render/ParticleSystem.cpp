@@ -130,10 +130,16 @@ void ParticleSystem::Simulate(float dt) {
   for (Particle& p : ps) {
     p.age += dt;
     p.velocity = (p.velocity + gravity * dt) * keep;
-    p.position += p.velocity * dt;
+    if (!collisionEnabled) p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
   }
+  if (collisionEnabled) {
+    ParticleCollisions::Step(*this, dt);
+  } else {
+    collisionEvents_->clear();
+  }
   ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }), ps.end());
+  if (collisionEnabled && sendCollisionMessages && !collisionEvents_->empty()) ParticleCollisions::SendMessages(*this);
 
   if (*playing_ && *emittingNow_) {
     double left = dt;
@@ -169,6 +175,13 @@ void ParticleSystem::Simulate(float dt) {
     }
   }
   if (*playing_ && !*emittingNow_ && ps.empty()) playing_.value = false;
+}
+
+int ParticleSystem::GetCollisionEvents(const GameObject* other, std::vector<ParticleCollisionEvent>& out) const {
+  out.clear();
+  for (const ParticleCollisionEvent& e : *collisionEvents_)
+    if (!other || e.other.rawTarget() == other) out.push_back(e);
+  return static_cast<int>(out.size());
 }
 
 Bounds ParticleSystem::bounds() const {

@@ -6,6 +6,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/ParticleCollision.h"
 #include "platform/render/Renderer.h"
 
 namespace tw {
@@ -86,6 +87,25 @@ class ParticleSystem final : public Renderer {
   /// Speed kept per second (1 keeps all; 0.5 halves it each second).
   float drag = 1.0f;
 
+  // Collision with the physics world (see ParticleCollisions).
+  bool collisionEnabled = false;
+  /// Layers the particles collide with (every layer but "Ignore Raycast" by default).
+  int collisionLayers = ~(1 << 2);
+  /// Speed kept along the normal after a bounce (0 stops there, 1 bounces fully).
+  float collisionBounce = 0.5f;
+  /// Speed kept along the surface after a bounce.
+  float collisionDampen = 1.0f;
+  /// Share of its whole life a particle loses at each collision (1 ends it there).
+  float collisionLifetimeLoss = 0.0f;
+  /// Send OnParticleCollision to the objects met and to this system's object.
+  bool sendCollisionMessages = false;
+
+  /// The collision events of the last step with `other` (every event when `other` is null),
+  /// written into `out` (cleared first; its storage is reused); returns their count.
+  int GetCollisionEvents(const GameObject* other, std::vector<ParticleCollisionEvent>& out) const;
+  /// Every collision event of the last step, in the order they happened.
+  const std::vector<ParticleCollisionEvent>& CollisionEvents() const { return *collisionEvents_; }
+
   /// Use `randomSeed` for every play (repeatable effects and tests); else seeded from Random.
   bool useFixedSeed = false;
   uint32_t randomSeed = 0;
@@ -111,6 +131,7 @@ class ParticleSystem final : public Renderer {
   /// Advances the simulation by `dt` seconds (LateUpdate does it every frame).
   void Simulate(float dt);
 
+  friend class ParticleCollisions;
   struct Particle {
     Vector3 position;  ///< local or world, as simulationSpace says
     Vector3 velocity;
@@ -136,6 +157,7 @@ class ParticleSystem final : public Renderer {
   Transient<double> cycleTime_, emitAccumulator_, delayLeft_;
   Transient<size_t> nextBurst_;
   Transient<uint64_t> rng_;
+  Transient<std::vector<ParticleCollisionEvent>> collisionEvents_;
 };
 
 }  // namespace tw

@@ -4,9 +4,10 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CommandBuffer.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
@@ -158,13 +159,17 @@ void RenderSystem::RenderCamera(Camera& cam) {
   cache.ResetState();
   RenderTexture* target = cam.targetTexture.get();
   if (target && !target->IsCreated() && !target->Create()) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, target ? target->GlFramebuffer() : 0);
+  // An off-screen camera without a target draws only its command buffers, never the window.
+  const bool ownPicture = !(cam.offscreen && !target);
   Rect pr = cam.pixelRect();
   auto x = static_cast<GLint>(std::lround(pr.x)), y = static_cast<GLint>(std::lround(pr.y));
   auto w = static_cast<GLsizei>(std::lround(pr.width)), h = static_cast<GLsizei>(std::lround(pr.height));
   if (w <= 0 || h <= 0) return;
-  glViewport(x, y, w, h);
-  if (cam.clearFlags != CameraClearFlags::Nothing) {
+  if (ownPicture) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->GlFramebuffer() : 0);
+    glViewport(x, y, w, h);
+  }
+  if (ownPicture && cam.clearFlags != CameraClearFlags::Nothing) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
@@ -195,6 +200,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
   fu.time = {t / 20, t, t * 2, t * 3};
   fu.screen = {static_cast<float>(w), static_cast<float>(h), 1 + 1.0f / w, 1 + 1.0f / h};
 
+  if (!ownPicture) {
+    RunCommandBuffers(cam, fu, cache);
+    return;
+  }
   auto prepareStart = std::chrono::steady_clock::now();
   Frustum frustum(fu.viewProj);
   Vector3 camPos = fu.cameraPos;
@@ -249,7 +258,80 @@ void RenderSystem::RenderCamera(Camera& cam) {
   glBindVertexArray(0);
   stats_.renderers += renderers;
   stats_.culled += culled;
+  if (!cam.CommandBuffers().empty()) RunCommandBuffers(cam, fu, cache);
   if (target) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderSystem::RunCommandBuffers(Camera& cam, const gl::FrameUniforms& camUniforms, gl::GpuCache& cache) {
+  // The buffers are walked by index: a draw may not change the list, but keep it safe anyway.
+  const RenderTexture* camTarget = cam.targetTexture.get();
+  for (size_t b = 0; b < cam.CommandBuffers().size(); ++b) {
+    CommandBufferPtr buffer = cam.CommandBuffers()[b];
+    gl::FrameUniforms fu = camUniforms;
+    auto bind = [&](RenderTexture* rt) {
+      int tw = rt ? rt->Width() : Screen::Width(), th = rt ? rt->Height() : Screen::Height();
+      glBindFramebuffer(GL_FRAMEBUFFER, rt ? rt->GlFramebuffer() : 0);
+      glViewport(0, 0, tw, th);
+      fu.screen = {static_cast<float>(tw), static_cast<float>(th), 1 + 1.0f / tw, 1 + 1.0f / th};
+      cache.ResetState();
+    };
+    // Until a target is chosen the camera's own target is drawn into; an off-screen camera
+    // without one draws nothing at all until a command names a target.
+    bool haveTarget = !(cam.offscreen && !camTarget);
+    if (haveTarget) bind(const_cast<RenderTexture*>(camTarget));
+    for (const CommandBuffer::Command& c : buffer->Commands()) {
+      switch (c.kind) {
+        case CommandBuffer::Command::Kind::SetTarget:
+          if (c.target && !c.target->IsCreated() && !c.target->Create()) {
+            haveTarget = false;
+            break;
+          }
+          haveTarget = c.target || !(cam.offscreen && !camTarget);
+          if (haveTarget) bind(c.target ? c.target.get() : const_cast<RenderTexture*>(camTarget));
+          break;
+        case CommandBuffer::Command::Kind::Clear: {
+          if (!haveTarget) break;
+          GLbitfield bits = 0;
+          if (c.clearDepth) {
+            glDepthMask(GL_TRUE);
+            glClearDepth(1.0);
+            bits |= GL_DEPTH_BUFFER_BIT;
+          }
+          if (c.clearColor) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(c.background.r, c.background.g, c.background.b, c.background.a);
+            bits |= GL_COLOR_BUFFER_BIT;
+          }
+          if (bits) glClear(bits);
+          cache.ResetState();
+          break;
+        }
+        case CommandBuffer::Command::Kind::DrawMesh:
+        case CommandBuffer::Command::Kind::DrawRenderer: {
+          if (!haveTarget || !c.material || !c.material->shader()) break;
+          MeshPtr mesh = c.mesh;
+          Matrix4x4 objectToWorld = c.matrix;
+          if (c.kind == CommandBuffer::Command::Kind::DrawRenderer) {
+            Renderer* r = c.renderer.get();
+            if (!r) break;
+            mesh = r->MeshForCamera(cam, objectToWorld);
+          }
+          gl::GpuMesh* gm = mesh ? cache.Mesh(mesh) : nullptr;
+          if (!gm) break;
+          const Shader& shader = *c.material->shader();
+          int first = c.pass < 0 ? 0 : c.pass, last = c.pass < 0 ? shader.PassCount() - 1 : c.pass;
+          ++cache.frame;  // each draw sends its own values
+          for (int p = first; p <= last; ++p)
+            if (cache.BeginPass(shader, p, *c.material, fu, objectToWorld)) cache.DrawSubmesh(*gm, c.submesh);
+          break;
+        }
+      }
+    }
+  }
+  glBindVertexArray(0);
+  RenderTexture* active = RenderTexture::active();
+  glBindFramebuffer(GL_FRAMEBUFFER, active && active->IsCreated() ? active->GlFramebuffer() : 0);
+  cache.ResetState();
 }
 
 }  // namespace tw

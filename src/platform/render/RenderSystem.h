@@ -2,11 +2,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace tw {
 
 class Camera;
+namespace gl {
+struct FrameUniforms;
+class GpuCache;
+}  // namespace gl
 
 /// Draws every frame: each enabled camera in depth order (opaque renderers by render queue,
 /// then queues from 2500 back to front), then the screen-space 2D layer. Added to the engine by
@@ -38,6 +42,8 @@ class RenderSystem final : public EngineSystem {
   struct Impl;
 
  private:
+  /// The camera's command buffers, after its own drawing.
+  void RunCommandBuffers(Camera& camera, const gl::FrameUniforms& fu, gl::GpuCache& cache);
   std::unique_ptr<Impl> impl_;
   Stats stats_;
 };

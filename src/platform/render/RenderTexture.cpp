@@ -1,6 +1,6 @@
 #include "platform/render/RenderTexture.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/gl/GlState.h"
 
 namespace tw {

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 

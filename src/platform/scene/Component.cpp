@@ -1,6 +1,6 @@
 #include "platform/scene/Component.h"
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/time/Routine.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 

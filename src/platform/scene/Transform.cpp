@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -24,7 +24,7 @@ void Transform::Watch(bool on) {
 }
 
 void Transform::MarkDirty() {
-  ++s_changeCount;
+  changeStamp_ = ++s_changeCount;
   if (dirty_) return;  // a dirty node's whole subtree is already dirty (and listed if watched)
   dirty_ = true;
   if (watchers_ > 0 && !listedMoved_) {
@@ -33,6 +33,14 @@ void Transform::MarkDirty() {
   }
   for (Transform* c : children_) c->MarkDirty();
 }
+
+bool Transform::HasChanged() const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->changeStamp_ > clearedStamp_) return true;
+  return false;
+}
+
+void Transform::SetHasChanged(bool changed) { clearedStamp_ = changed ? 0 : s_changeCount; }
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;

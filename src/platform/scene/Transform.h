@@ -76,6 +76,12 @@ class Transform final : public Component {
   void SetAsLastSibling();
   void DetachChildren();
 
+  /// True when the world placement (position, rotation or scale, through this transform or any
+  /// parent, or by reparenting) changed since the flag was last cleared; true for a new transform.
+  bool HasChanged() const;
+  /// Clears the flag (false) or raises it (true).
+  void SetHasChanged(bool changed);
+
   /// Counts every placement change in the process; physics uses it to skip syncing.
   static uint64_t ChangeCount() { return s_changeCount; }
   /// Physics watches the transforms of its colliders: a watched transform whose world placement
@@ -117,6 +123,10 @@ class Transform final : public Component {
   int watchers_ = 0;
   static inline uint64_t s_changeCount = 0;
   static inline std::vector<Transform*> s_moved;
+  // Placement-changed flag: the stamp of this transform's own last change against the stamp at
+  // which the flag was cleared; ancestors' stamps count too, so a parent's move needs no walk.
+  uint64_t changeStamp_ = ++s_changeCount;
+  uint64_t clearedStamp_ = 0;
 };
 
 }  // namespace tw

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Color.h"
 #include "platform/services/AdNotification.h"
 #include "platform/services/AdTypes.h"

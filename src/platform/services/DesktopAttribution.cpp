@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/JsonLinesFile.h"
 #include "platform/services/ServiceSettings.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/JsonLinesFile.h"
 
 namespace tw {

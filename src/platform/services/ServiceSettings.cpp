@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/app/Log.h"
-#include "platform/app/TextFile.h"
+#include "platform/base/Log.h"
+#include "platform/base/TextFile.h"
 #include "platform/math/NumberText.h"
 
 namespace tw {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/app/Application.h"
+#include "platform/base/Application.h"
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopAdPresenter.h"
 #include "platform/services/DesktopAttribution.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <mutex>
 
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/storage/PrefsDatabase.h"
 
 namespace tw {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"

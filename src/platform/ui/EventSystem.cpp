@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/render/Texture2D.h"
 
 namespace tw {

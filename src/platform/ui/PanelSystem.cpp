@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/gl/GlState.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace tw {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Handle.h"

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include "platform/app/App.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 

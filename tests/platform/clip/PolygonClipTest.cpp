@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 using tw::ClipPath;
 using tw::ClipPaths;

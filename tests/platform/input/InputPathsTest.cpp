@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/app/SdlEvents.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <ostream>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -180,6 +180,48 @@ TEST_F(InputTest, BadScriptLinesAreLoggedAndSkipped) {
   EXPECT_EQ(KeyCodeFromName("Z"), KeyCode::Z);
   EXPECT_EQ(KeyCodeFromName("Escape"), KeyCode::Escape);
   EXPECT_EQ(KeyCodeFromName("z"), KeyCode::None);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(InputTest, ScriptedRightAndMiddleButtonsMouseAxesAndWheel) {
+  ScriptedInput script;
+  ASSERT_EQ(script.Parse("1 right down 100 100\n"
+                         "2 move 110 95\n"
+                         "2 middle down 110 95\n"
+                         "3 right up 110 95\n"
+                         "3 wheel 2\n"
+                         "4 middle up\n"),
+            6);
+  struct Frame {
+    bool right, rightDown, middle, left;
+    float mouseX, mouseY, wheel;
+  } expected[] = {
+      {true, true, false, false, 0, 0, 0},
+      {true, false, true, false, 1.0f, -0.5f, 0},  // axes: a tenth of the pixels moved
+      {false, false, true, false, 0, 0, 0.2f},
+      {false, false, false, false, 0, 0, 0},
+  };
+  for (int f = 1; f <= 4; ++f) {
+    script.QueueFrame(f, 200, 200);
+    Input::BeginFrame();
+    const Frame& e = expected[f - 1];
+    EXPECT_EQ(Input::GetMouseButton(1), e.right) << "frame " << f;
+    EXPECT_EQ(Input::GetMouseButtonDown(1), e.rightDown) << "frame " << f;
+    EXPECT_EQ(Input::GetMouseButton(2), e.middle) << "frame " << f;
+    EXPECT_EQ(Input::GetMouseButton(0), e.left) << "the other buttons are no touch, frame " << f;
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), e.mouseX) << "frame " << f;
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), e.mouseY) << "frame " << f;
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), e.wheel) << "frame " << f;
+  }
+  LogCapture log;
+  EXPECT_EQ(script.Parse("5 right\n6 middle press 1 2\n"), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/net/LocalHttpServer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "PhysicsTestScene.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Transform.h"
 
@@ -451,6 +451,14 @@ TEST(RayAfterMove, SeesEveryMovedColliderAtItsNewPlace) {
   still->transform()->SetPosition({50, 0, 0});
   EXPECT_EQ(hitAt({50, 0, 0}), still);
   EXPECT_EQ(hitAt({50, 0, 3}), second);
+}
+
+TEST(LayerMaskOfLayer, AnUnknownLayerSelectsNothing) {
+  EXPECT_EQ(LayerMask::MaskOfLayer(-1), 0) << "-1 as a mask would be every layer";
+  EXPECT_EQ(LayerMask::MaskOfLayer(LayerMask::NameToLayer("no such layer")), 0);
+  EXPECT_EQ(LayerMask::MaskOfLayer(32), 0);
+  EXPECT_EQ(LayerMask::MaskOfLayer(0), 1);
+  EXPECT_EQ(LayerMask::MaskOfLayer(5), 32);
 }
 
 }  // namespace

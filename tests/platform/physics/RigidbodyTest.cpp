@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestScene.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"

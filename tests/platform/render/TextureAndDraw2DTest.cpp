@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/Texture2D.h"

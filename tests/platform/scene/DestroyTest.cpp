@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "platform/Recorder.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 namespace {

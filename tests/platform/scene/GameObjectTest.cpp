@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Recorder.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace tw {

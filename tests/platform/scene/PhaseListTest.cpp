@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/Recorder.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace tw {
 namespace {

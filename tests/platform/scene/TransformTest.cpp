@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
+#include <functional>
+
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
 
 namespace tw {
@@ -210,6 +212,44 @@ TEST_F(TransformTest, TranslateAndRotateInOwnOrWorldAxes) {
   ExpectNear(t->Forward(), Vector3::back());
   t->SetLocalEulerAngles({0, 30, 0});
   ExpectNear(t->LocalEulerAngles(), {0, 30, 0}, 1e-3f);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(TransformTest, PlacementChangedFlagFollowsOwnAndParentChanges) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child", parent->transform());
+  GameObject* other = GameObject::Create("other");
+  Transform* t = child->transform();
+  EXPECT_TRUE(t->HasChanged()) << "a new transform counts as changed";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool changed;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"own position", [&] { t->SetPosition({1, 0, 0}); }, true},
+      {"own rotation", [&] { t->SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
+      {"own scale", [&] { t->SetLocalScale({2, 2, 2}); }, true},
+      {"parent moved", [&] { parent->transform()->SetPosition({0, 5, 0}); }, true},
+      {"parent turned", [&] { parent->transform()->Rotate({0, 10, 0}); }, true},
+      {"reparented", [&] { t->SetParent(other->transform()); }, true},
+      {"old parent moved", [&] { parent->transform()->SetPosition({0, 9, 0}); }, false},
+      {"an unrelated object moved", [&] { GameObject::Create("x")->transform()->SetPosition({3, 3, 3}); }, false},
+      {"matrix read only", [&] { (void)t->LocalToWorldMatrix(); }, false},
+  };
+  for (const Case& c : cases) {
+    t->SetHasChanged(false);
+    c.change();
+    EXPECT_EQ(t->HasChanged(), c.changed) << c.what;
+  }
+  t->SetHasChanged(false);
+  t->SetHasChanged(true);
+  EXPECT_TRUE(t->HasChanged()) << "the flag can be raised by hand";
 }
 
 }  // namespace

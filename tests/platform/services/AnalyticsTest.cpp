@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/ScratchFolder.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/DesktopAttribution.h"
 #include "platform/services/DesktopEventAnalytics.h"
 #include "platform/services/DesktopProgressionAnalytics.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/services/AdTestSupport.h"
 
 namespace tw {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/ScratchFolder.h"
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/services/AdTestSupport.h"
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopEventAnalytics.h"

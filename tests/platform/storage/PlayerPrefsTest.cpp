@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/ScratchFolder.h"
-#include "platform/app/Application.h"
-#include "platform/app/Log.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 namespace {

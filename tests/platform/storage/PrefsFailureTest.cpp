@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/ScratchFolder.h"
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/storage/FailingFileSystem.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/RawStore.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

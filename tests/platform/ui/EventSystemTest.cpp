@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/app/Engine.h"
-#include "platform/app/Log.h"
-#include "platform/app/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"

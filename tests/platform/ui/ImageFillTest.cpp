@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"

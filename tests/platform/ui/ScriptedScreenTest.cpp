@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/app/App.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"

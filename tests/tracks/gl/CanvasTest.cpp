@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/ScratchFolder.h"
-#include "platform/app/Application.h"
+#include "platform/base/Application.h"
 #include "platform/render/GL.h"
 #include "tracks/CanvasExportPath.h"
 #include "tracks/gl/TracksRig.h"

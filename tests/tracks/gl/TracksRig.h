@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/MeshFilter.h"

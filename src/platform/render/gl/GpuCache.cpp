@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
@@ -353,6 +353,30 @@ GpuProgram* GpuCache::Program(const Shader& shader, int pass) {
   return &p;
 }
 
+namespace {
+template <class T>
+const std::vector<T>* ArrayOf(const Material& m, const std::string& name) {
+  const Material::Value* v = m.FindValue(name);
+  return v ? std::get_if<std::vector<T>>(v) : nullptr;
+}
+
+std::vector<Vector4> g_vectorScratch;
+std::vector<Matrix4x4> g_matrixScratch;
+
+/// `held` as `size` entries, zero-padded: the held array itself when it is long enough, else a
+/// reused scratch copy (no allocation once the scratch has grown).
+template <class T>
+const T* Padded(const std::vector<T>* held, GLint size, std::vector<T>& scratch, const T& zero) {
+  auto n = static_cast<size_t>(size);
+  if (held && held->size() >= n) return held->data();
+  if (scratch.size() < n) scratch.resize(n);
+  size_t have = held ? held->size() : 0;
+  std::copy_n(held ? held->data() : scratch.data(), have, scratch.data());
+  std::fill(scratch.begin() + static_cast<std::ptrdiff_t>(have), scratch.begin() + static_cast<std::ptrdiff_t>(n), zero);
+  return scratch.data();
+}
+}  // namespace
+
 void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material& m) {
   for (const Uniform& u : p.uniforms) {
     if (u.builtin != Builtin::None) continue;
@@ -378,9 +402,9 @@ void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material
       }
       case GL_FLOAT_VEC4:
         if (u.size > 1) {
-          std::vector<Vector4> a = m.GetVectorArray(u.name);
-          a.resize(static_cast<size_t>(u.size));
-          glUniform4fv(u.location, u.size, &a[0].x);
+          // Arrays are sent whole; slots the material does not fill are zero.
+          const Vector4* data = Padded(ArrayOf<Vector4>(m, u.name), u.size, g_vectorScratch, Vector4());
+          glUniform4fv(u.location, u.size, &data[0].x);
         } else {
           Vector4 v = m.GetVector(u.name);
           glUniform4f(u.location, v.x, v.y, v.z, v.w);
@@ -390,11 +414,16 @@ void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material
       case GL_BOOL:
         glUniform1i(u.location, m.GetInt(u.name));
         break;
-      case GL_FLOAT_MAT4: {
-        Matrix4x4 mat = m.GetMatrix(u.name);
-        glUniformMatrix4fv(u.location, 1, GL_FALSE, mat.m);
+      case GL_FLOAT_MAT4:
+        if (u.size > 1) {
+          // Every matrix of the array, not only the first; slots the material does not fill are zero.
+          const Matrix4x4* data = Padded(ArrayOf<Matrix4x4>(m, u.name), u.size, g_matrixScratch, Matrix4x4::zero());
+          glUniformMatrix4fv(u.location, u.size, GL_FALSE, data[0].m);
+        } else {
+          Matrix4x4 mat = m.GetMatrix(u.name);
+          glUniformMatrix4fv(u.location, 1, GL_FALSE, mat.m);
+        }
         break;
-      }
       default:
         break;
     }
@@ -491,8 +520,10 @@ bool GpuCache::BeginPass(const Shader& shader, int pass, const Material& materia
             : kind == "bump" ? Texture2D::normalTexture().get()
                              : Texture2D::whiteTexture().get();
     }
-    GLuint name = Texture(tex);
+    // Uploading or setting a texture's sampling binds it on the active unit: work on the
+    // pass's own unit, so that an earlier sampler's texture is not replaced.
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+    GLuint name = Texture(tex);
     glBindTexture(GL_TEXTURE_2D, name);
   }
   return true;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/app/AppOptions.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
-#include "platform/app/Screen.h"
+#include "platform/base/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/base/Screen.h"
 #include "platform/app/WindowBackend.h"
 #include "platform/render/Texture2D.h"
 

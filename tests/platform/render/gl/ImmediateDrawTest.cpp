@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/GL.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"

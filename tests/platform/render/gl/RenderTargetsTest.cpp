@@ -1,5 +1,5 @@
 // Drawing into render textures and the screen, read back pixel by pixel.
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Graphics.h"

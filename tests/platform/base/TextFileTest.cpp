@@ -1,4 +1,4 @@
-#include "platform/app/TextFile.h"
+#include "platform/base/TextFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 namespace {

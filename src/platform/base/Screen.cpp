@@ -1,4 +1,4 @@
-#include "platform/app/Screen.h"
+#include "platform/base/Screen.h"
 
 namespace tw {
 

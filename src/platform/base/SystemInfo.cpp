@@ -1,4 +1,4 @@
-#include "platform/app/SystemInfo.h"
+#include "platform/base/SystemInfo.h"
 
 #include <sys/utsname.h>
 

@@ -1,9 +1,9 @@
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "platform/app/Log.h"
+#include "platform/base/Log.h"
 
 namespace tw {
 
