@@ -97,7 +97,17 @@ class SdlWindowBackend final : public WindowBackend {
   }
 
   void Present() override {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // At most one frame queued behind the one being drawn: without a display to wait for (an
+    // offscreen context, or no vertical sync) a driver may take frames faster than it draws
+    // them, and every buffer and texture refreshed meanwhile keeps its old copy alive, so memory
+    // grows with the queue (gigabytes on a software renderer).
+    if (inFlight_) {
+      glClientWaitSync(inFlight_, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+      glDeleteSync(inFlight_);
+    }
+    inFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   }
 
   bool SaveScreenshot(const std::string& path) override {
@@ -157,6 +167,8 @@ class SdlWindowBackend final : public WindowBackend {
       render_.reset();  // frees GL objects while the context still exists
     }
     if (context_) {
+      if (inFlight_) glDeleteSync(inFlight_);
+      inFlight_ = nullptr;
       gl::Context().alive = false;
       SDL_GL_DeleteContext(context_);
       context_ = nullptr;
@@ -173,6 +185,7 @@ class SdlWindowBackend final : public WindowBackend {
   SdlWindowMetrics metrics_;
   Engine* engine_ = nullptr;
   std::unique_ptr<RenderSystem> render_;
+  GLsync inFlight_ = nullptr;  ///< the last presented frame, waited for at the next
   std::chrono::steady_clock::time_point start_;
 };
 
