@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Screen.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/gl/GpuCache.h"
@@ -21,17 +22,6 @@ struct MatrixState {
 MatrixState& M() {
   static MatrixState s;
   return s;
-}
-
-const std::shared_ptr<Mesh>& UnitQuad() {
-  static std::shared_ptr<Mesh> q = [] {
-    auto m = std::make_shared<Mesh>("pixel quad");
-    m->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-    m->SetUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    m->SetTriangles({0, 2, 1, 0, 3, 2});
-    return m;
-  }();
-  return q;
 }
 
 }  // namespace
@@ -85,7 +75,7 @@ void GL::DrawTexture(const Rect& rect, const TexturePtr& texture, Material* mate
   fu.viewProj = proj;
   fu.screen = {static_cast<float>(w), static_cast<float>(h), 1 + 1.0f / w, 1 + 1.0f / h};
   ++cache.frame;
-  gl::GpuMesh* gm = cache.Mesh(UnitQuad());
+  gl::GpuMesh* gm = cache.Mesh(MeshPrimitives::UnitSquare());
   const Shader& sh = *m->shader();
   int first = pass < 0 ? 0 : pass, last = pass < 0 ? sh.PassCount() - 1 : pass;
   for (int p = first; p <= last && p < sh.PassCount(); ++p)

@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Screen.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GpuCache.h"
 
@@ -24,16 +25,6 @@ void BindTarget(RenderTexture* rt, int& w, int& h) {
   glViewport(0, 0, w, h);
 }
 
-const std::shared_ptr<Mesh>& BlitQuad() {
-  static std::shared_ptr<Mesh> q = [] {
-    auto m = std::make_shared<Mesh>("blit quad");
-    m->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-    m->SetUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    m->SetTriangles({0, 2, 1, 0, 3, 2});
-    return m;
-  }();
-  return q;
-}
 }  // namespace
 
 bool Graphics::HasContext() { return gl::Context().alive && gl::CurrentCache(); }
@@ -53,7 +44,7 @@ void Graphics::Blit(const TexturePtr& source, RenderTexture* dest, Material* mat
   fu.viewProj = fu.proj;
   fu.screen = {static_cast<float>(w), static_cast<float>(h), 1 + 1.0f / w, 1 + 1.0f / h};
   ++cache.frame;
-  gl::GpuMesh* gm = cache.Mesh(BlitQuad());
+  gl::GpuMesh* gm = cache.Mesh(MeshPrimitives::UnitSquare());
   const Shader& sh = *m->shader();
   int first = pass < 0 ? 0 : pass, last = pass < 0 ? sh.PassCount() - 1 : pass;
   for (int p = first; p <= last; ++p)

@@ -75,6 +75,17 @@ MeshPtr Quad(float w, float h) {
   return b.Make("Quad");
 }
 
+const MeshPtr& UnitSquare() {
+  static const MeshPtr q = [] {
+    auto m = std::make_shared<Mesh>("unit square");
+    m->SetVertices({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    m->SetUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    m->SetTriangles({0, 2, 1, 0, 3, 2});
+    return m;
+  }();
+  return q;
+}
+
 MeshPtr Plane(float w, float d, int xs, int zs) {
   Builder b;
   b.Face({}, {0, 1, 0}, {w * 0.5f, 0, 0}, {0, 0, d * 0.5f}, xs < 1 ? 1 : xs, zs < 1 ? 1 : zs);

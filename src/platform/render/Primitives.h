@@ -23,6 +23,9 @@ MeshPtr Plane(float width = 10, float depth = 10, int xSegments = 1, int zSegmen
 MeshPtr Sphere(float radius = 0.5f, int longitude = 24, int latitude = 16);
 /// Upright, capped.
 MeshPtr Cylinder(float radius = 0.5f, float height = 2, int segments = 24);
+/// One shared square from (0, 0) to (1, 1) in the xy plane, texture coordinates equal to its
+/// positions: what full-target blits and pixel-placed quads draw, scaled by their matrix.
+const MeshPtr& UnitSquare();
 }  // namespace MeshPrimitives
 
 enum class PrimitiveType { Cube, Quad, Plane, Sphere, Cylinder };
