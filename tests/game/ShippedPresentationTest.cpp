@@ -4,9 +4,10 @@
 // 3 slides into the middle and grows before the pair arrives.
 #include <gtest/gtest.h>
 
+#include "ShippedSceneTest.h"
+
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 
 #include "core/AnimPlay_AutoDelay.h"
@@ -32,43 +33,7 @@ using tw::Vector3;
 
 namespace {
 
-class ShippedPresentation : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("tw_presentation_" + std::to_string(::getpid()) + "_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dir);
-    tw::PlayerPrefs::UseFolder(dir.string());
-    tw::Services::InstallTestDoubles();
-    tw::Input::Reset();
-    engine.AddSystem(&input);
-    tw::Time::SetFixedDeltaTime(kGameFixedStep);
-  }
-  void TearDown() override {
-    tw::Input::Reset();
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    tw::Services::Reset();
-    std::filesystem::remove_all(dir);
-  }
-  void Load(int level) {
-    GameSceneOptions options;
-    options.level = level;
-    engine.RegisterScene("Game", [options] { BuildGameScene(options); });
-    engine.LoadSceneNow("Game");
-  }
-  void Touch(bool down) {
-    tw::InputEvent e;
-    e.kind = down ? tw::InputEvent::Kind::TouchDown : tw::InputEvent::Kind::TouchUp;
-    e.position = {270, 480};
-    tw::Input::Queue(e);
-  }
-  static GameManager& Gm() { return *GameManager::instance; }
-
-  std::filesystem::path dir;
-  tw::Engine engine;
-  tw::InputSystem input;
+class ShippedPresentation : public ShippedSceneTest {
 };
 
 TEST_F(ShippedPresentation, LevelOneTurnsBlendsCollectsBothSidesAndEndsInTheEndPose) {

@@ -3,6 +3,8 @@
 // saves the totals and the next level, shows the complete screen and reloads at its NEXT.
 #include <gtest/gtest.h>
 
+#include "ShippedSceneTest.h"
+
 #include <filesystem>
 #include <string>
 
@@ -25,42 +27,9 @@ namespace {
 
 const std::string kProduct = tw::Application::ProductName();
 
-class ShippedRunEnd : public ::testing::Test {
+class ShippedRunEnd : public ShippedSceneTest {
  protected:
-  void SetUp() override {
-    dir = scratch.Path();  // a folder of its own: the same test may run in other builds at once
-    tw::PlayerPrefs::UseFolder(dir.string());
-    tw::Services::InstallTestDoubles();
-    tw::Input::Reset();
-    engine.AddSystem(&input);
-    tw::Time::SetFixedDeltaTime(kGameFixedStep);
-  }
-  void TearDown() override {
-    tw::Input::Reset();
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    tw::Services::Reset();
-    std::filesystem::remove_all(dir);
-  }
-  void Load(int level) {
-    GameSceneOptions options;
-    options.level = level;
-    engine.RegisterScene("Game", [options] { BuildGameScene(options); });
-    engine.LoadSceneNow("Game");
-  }
-  void Touch(bool down) {
-    tw::InputEvent e;
-    e.kind = down ? tw::InputEvent::Kind::TouchDown : tw::InputEvent::Kind::TouchUp;
-    e.position = {270, 480};
-    tw::Input::Queue(e);
-  }
-  static GameManager& Gm() { return *GameManager::instance; }
   static bool HasBroken(const tw::Handle<tw::GameObject>& shell) { return shell->transform()->Find("broken") != nullptr; }
-
-  tw::test::ScratchFolder scratch;
-  std::filesystem::path dir;
-  tw::Engine engine;
-  tw::InputSystem input;
 };
 
 TEST_F(ShippedRunEnd, AHeldRunIntoTheBlocksCracksThenBreaksTheShellsAndFails) {
