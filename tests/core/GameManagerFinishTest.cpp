@@ -1,10 +1,6 @@
 // Pickups, the finish with its bonus, the saved progress in a real store, the reward landing,
 // the win after its delay and the confetti.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -12,6 +8,7 @@
 
 #include "MotionRig.h"
 #include "platform/anim/Animator.h"
+#include "platform/KilledWriter.h"
 #include "platform/ScratchFolder.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
@@ -181,36 +178,17 @@ TEST(Finish, AKillWhileSavingAWinNeverSavesTheCoinsWithoutTheLevel) {
   for (int round = 0; round < 24; ++round) {
     SCOPED_TRACE(round);
     tw::PlayerPrefs::Close();
-    int pipeFd[2];
-    ASSERT_EQ(pipe(pipeFd), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFd[0]);
+    const tw::test::KilledWriter run = tw::test::KillWhileWriting(round, [&gm](int level) {
       tw::Log::SetEchoToStderr(false);
-      for (int level = 1;; ++level) {
-        gm.CoolShow = 0;
-        gm.Level = level;
-        gm.CoinsTotal = 0;
-        gm.LevelFinish(std::to_string(level * 10));  // saves coins level*10 with level + 1
-        if (write(pipeFd[1], &level, sizeof level) != sizeof level) _exit(1);
-      }
-    }
-    close(pipeFd[1]);
-    int won = 0;
-    for (int waits = 0; waits < 200 && won < 3; ++waits) {
-      pollfd p{pipeFd[0], POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      int i;
-      if (read(pipeFd[0], &i, sizeof i) == sizeof i) won = i;
-    }
-    usleep(static_cast<useconds_t>(round * 53 % 700));  // somewhere in a later save
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(pipeFd[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_GE(won, 3);
+      gm.CoolShow = 0;
+      gm.Level = level;
+      gm.CoinsTotal = 0;
+      gm.LevelFinish(std::to_string(level * 10));  // saves coins level*10 with level + 1
+      return true;
+    });
+    ASSERT_TRUE(run.killed);
+    ASSERT_GE(run.done, 3);
+    const int won = run.done;
 
     const int level = tw::PlayerPrefs::GetInt(kProduct + "_Level", -1);
     EXPECT_GE(level, won + 1);

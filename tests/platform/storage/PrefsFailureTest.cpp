@@ -2,14 +2,11 @@
 // cannot be opened or read is never taken for damage, and a value the store cannot use is
 // reported and kept.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/KilledWriter.h"
 #include "platform/ScratchFolder.h"
 #include "platform/base/Log.h"
 #include "platform/storage/FailingFileSystem.h"
@@ -176,36 +173,16 @@ TEST_F(PrefsFailureTest, AKillDuringATransactionNeverLeavesPartOfIt) {
   for (int round = 0; round < 24; ++round) {
     SCOPED_TRACE(round);
     PlayerPrefs::Close();
-    int pipeFd[2];
-    ASSERT_EQ(pipe(pipeFd), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFd[0]);
-      for (int i = 1;; ++i) {
-        PlayerPrefs::Transaction t;
-        PlayerPrefs::SetInt("Trailweave_Coins", i * 10);
-        PlayerPrefs::SetInt("Trailweave_Doamonds", i);
-        PlayerPrefs::SetInt("Trailweave_Level", i + 1);
-        if (!t.Commit()) _exit(1);
-        if (write(pipeFd[1], &i, sizeof i) != sizeof i) _exit(1);
-      }
-    }
-    close(pipeFd[1]);
-    int committed = 0;
-    for (int waits = 0; waits < 200 && committed < 3; ++waits) {
-      pollfd p{pipeFd[0], POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      int i;
-      if (read(pipeFd[0], &i, sizeof i) == sizeof i) committed = i;
-    }
-    usleep(static_cast<useconds_t>(round * 53 % 700));  // somewhere in a later transaction
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(pipeFd[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_GE(committed, 3);
+    const test::KilledWriter run = test::KillWhileWriting(round, [](int i) {
+      PlayerPrefs::Transaction t;
+      PlayerPrefs::SetInt("Trailweave_Coins", i * 10);
+      PlayerPrefs::SetInt("Trailweave_Doamonds", i);
+      PlayerPrefs::SetInt("Trailweave_Level", i + 1);
+      return t.Commit();
+    });
+    ASSERT_TRUE(run.killed);
+    ASSERT_GE(run.done, 3);
+    const int committed = run.done;
 
     LogCapture log;
     const int diamonds = PlayerPrefs::GetInt("Trailweave_Doamonds", -1);
