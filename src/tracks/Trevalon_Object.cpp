@@ -124,12 +124,8 @@ void Trevalon_Object::FlushTracks() {
   meshBehind = false;
   TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
   if (!rec) return;
-  std::vector<tw::Vector3> shown;
-  {
-    std::lock_guard<std::mutex> lock(rec->lock);
-    shown = rec->storedVertices;
-  }
-  ShowVertices(std::move(shown));
+  std::lock_guard<std::mutex> lock(rec->lock);
+  ShowVertices(rec->storedVertices);
 }
 
 void Trevalon_Object::fCPUbased_ResetSurface() {
@@ -161,7 +157,7 @@ void Trevalon_Object::fCPUbased_FillVertexLists() {
   rec->pressBounds.Rebuild(rec->storedVertices, rec->startingVertices);
 }
 
-void Trevalon_Object::ShowVertices(std::vector<tw::Vector3> vertices) {
+void Trevalon_Object::ShowVertices(const std::vector<tw::Vector3>& vertices) {
   TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
   tw::MeshFilter* filter = rec ? rec->meshF.get() : nullptr;
   if (!filter || !filter->sharedMesh()) return;
@@ -174,9 +170,8 @@ void Trevalon_Object::ShowVertices(std::vector<tw::Vector3> vertices) {
     }
     return;
   }
-  mesh->SetVertices(std::move(vertices));
-  mesh->RecalculateNormals();
-  colliderBehind = true;
+  // Only the pressed places move: their normals are worked out again, not the whole surface's.
+  if (mesh->MoveVertices(vertices, true)) colliderBehind = true;
 }
 
 void Trevalon_Object::LateUpdate() {
@@ -186,17 +181,11 @@ void Trevalon_Object::LateUpdate() {
     // The worker's presses are handed to the mesh in the frame they are done.
     Trevalon_Worker* worker = rec->tvl_Thread.get();
     if (worker && worker->Owner() == this) {
-      std::vector<tw::Vector3> shown;
-      bool fresh = false;
-      {
-        std::lock_guard<std::mutex> lock(rec->lock);
-        if (worker->AppliedLocked() != shownApplied) {
-          shownApplied = worker->AppliedLocked();
-          shown = rec->storedVertices;
-          fresh = true;
-        }
+      std::lock_guard<std::mutex> lock(rec->lock);
+      if (worker->AppliedLocked() != shownApplied) {
+        shownApplied = worker->AppliedLocked();
+        ShowVertices(rec->storedVertices);
       }
-      if (fresh) ShowVertices(std::move(shown));
     }
   } else {
     SmoothingPass(tw::Time::DeltaTime());
@@ -236,7 +225,7 @@ void Trevalon_Object::SmoothingPass(float) {
       if (count == next.size()) smoothingPending = false;
     }
   }
-  ShowVertices(std::move(next));
+  ShowVertices(next);
 }
 
 void Trevalon_Object::RepairPass(float) {
@@ -320,28 +309,11 @@ void Trevalon_Object::FollowCollider() {
     return;
   }
   // Same triangles, moved vertices: the physics layer refits the existing tree where they moved.
-  const auto& from = colliderMesh->Vertices();
   const auto& to = shown->Vertices();
-  std::vector<tw::Vector3> vertices(to.size());
-  tw::Vector3 mn, mx;
-  bool moved = false;
-  for (size_t i = 0; i < to.size(); ++i) {
-    const tw::Vector3 v = to[i] + tvl_Collider_ColliderOffset;
-    vertices[i] = v;
-    const tw::Vector3 old = from[i];
-    if (v.x == old.x && v.y == old.y && v.z == old.z) continue;
-    if (!moved) {
-      mn = mx = v;
-      moved = true;
-    }
-    mn = tw::Vector3::Min(mn, tw::Vector3::Min(v, old));
-    mx = tw::Vector3::Max(mx, tw::Vector3::Max(v, old));
-  }
-  if (!moved) return;
-  colliderMesh->SetVertices(std::move(vertices));
+  colliderScratch.resize(to.size());
+  for (size_t i = 0; i < to.size(); ++i) colliderScratch[i] = to[i] + tvl_Collider_ColliderOffset;
   tw::Bounds region;
-  region.SetMinMax(mn, mx);
-  collider->RefitMoved(region);
+  if (colliderMesh->MoveVertices(colliderScratch, false, &region)) collider->RefitMoved(region);
 }
 
 void Trevalon_Object::ReleaseRecords() {

@@ -112,7 +112,7 @@ class Trevalon_Object final : public tw::Component {
   /// The press of a request with the record's current settings and the object's transform.
   TrackPress MakePress(tw::Vector3 point, float radius, tw::Vector3 direction);
   /// Writes `vertices` into the mesh of `meshF` and recalculates its normals.
-  void ShowVertices(std::vector<tw::Vector3> vertices);
+  void ShowVertices(const std::vector<tw::Vector3>& vertices);
   /// Writes the stored vertices into the mesh when tracks were pressed since the last write.
   void FlushTracks();
   void SmoothingPass(float frameTime);
@@ -145,4 +145,6 @@ class Trevalon_Object final : public tw::Component {
   bool warnedMismatch = false;
   /// The moved copy the collider is built from (released when a rebuild replaces it).
   tw::MeshPtr colliderMesh;
+  /// The shown vertices moved by the collider offset, kept between frames.
+  std::vector<tw::Vector3> colliderScratch;
 };

@@ -68,8 +68,12 @@ struct Vector3 {
     return onNormal * (Dot(v, onNormal) / sq);
   }
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
-  static Vector3 Min(Vector3 a, Vector3 b) { return {std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmin(a.z, b.z)}; }
-  static Vector3 Max(Vector3 a, Vector3 b) { return {std::fmax(a.x, b.x), std::fmax(a.y, b.y), std::fmax(a.z, b.z)}; }
+  static float Lesser(float a, float b) { return a < b ? a : (b == b ? b : a); }
+  static float Greater(float a, float b) { return a > b ? a : (b == b ? b : a); }
+  /// Component-wise; a NaN component gives way to the other value, as std::fmin and std::fmax do,
+  /// but written out so that the compiler keeps it inline (bounds of large meshes use it per vertex).
+  static Vector3 Min(Vector3 a, Vector3 b) { return {Lesser(a.x, b.x), Lesser(a.y, b.y), Lesser(a.z, b.z)}; }
+  static Vector3 Max(Vector3 a, Vector3 b) { return {Greater(a.x, b.x), Greater(a.y, b.y), Greater(a.z, b.z)}; }
   /// Unsigned angle in degrees between two directions.
   static float Angle(Vector3 from, Vector3 to) {
     float denom = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/base/Log.h"
@@ -27,8 +28,11 @@ void KeepIfMatching(std::vector<T>& v, size_t n) {
 }  // namespace
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
+  const bool sameCount = v.size() == vertices_.size();
   vertices_ = std::move(v);
   size_t n = vertices_.size();
+  normalsFromTriangles_ = false;
+  if (!sameCount) TrianglesChanged();
   KeepIfMatching(normals_, n);
   KeepIfMatching(uv_, n);
   KeepIfMatching(uv2_, n);
@@ -40,6 +44,7 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
 
 #define TW_MESH_SETTER(Fn, member, Type)                                                              \
   void Mesh::Fn(std::vector<Type> x) {                                                                \
+    if (static_cast<const void*>(&member) == &normals_) normalsFromTriangles_ = false; /* given */     \
     if (!x.empty() && x.size() != vertices_.size()) {                                                 \
       Log::Error(std::string("Mesh ") + name + ": " #Fn " needs one value per vertex (" +              \
                  std::to_string(vertices_.size()) + "), got " + std::to_string(x.size()));            \
@@ -58,6 +63,7 @@ TW_MESH_SETTER(SetTangents, tangents_, Vector4)
 void Mesh::SetSubMeshCount(int n) {
   if (n < 1) n = 1;
   submeshes_.resize(static_cast<size_t>(n));
+  TrianglesChanged();
   Touch();
 }
 
@@ -68,6 +74,7 @@ void Mesh::SetTriangles(std::vector<uint32_t> tris, int submesh) {
   }
   if (submesh >= SubMeshCount()) SetSubMeshCount(submesh + 1);
   auto& dst = submeshes_[static_cast<size_t>(submesh)];
+  TrianglesChanged();
   if (tris.size() % 3 != 0) {
     Log::Error("Mesh " + name + ": triangle index count " + std::to_string(tris.size()) + " is not a multiple of 3");
     dst.clear();
@@ -130,7 +137,114 @@ void Mesh::RecalculateNormals() {
     }
   for (auto& v : n) v = v.Normalized();
   normals_ = std::move(n);
+  normalsFromTriangles_ = true;
   Touch();
+}
+
+void Mesh::TrianglesChanged() {
+  normalsFromTriangles_ = false;
+  adjacencyStart_.clear();
+  adjacency_.clear();
+  corners_.clear();
+}
+
+void Mesh::BuildAdjacency() {
+  const size_t n = vertices_.size();
+  adjacencyStart_.assign(n + 1, 0);
+  size_t corners = 0;
+  for (const auto& s : submeshes_) {
+    const size_t used = s.size() - s.size() % 3;
+    for (size_t i = 0; i < used; ++i) ++adjacencyStart_[s[i] + 1];
+    corners += used;
+  }
+  for (size_t v = 0; v < n; ++v) adjacencyStart_[v + 1] += adjacencyStart_[v];
+  adjacency_.resize(corners);
+  corners_.clear();
+  corners_.reserve(corners);
+  std::vector<uint32_t> fill(adjacencyStart_.begin(), adjacencyStart_.end() - 1);
+  uint32_t triangle = 0;
+  for (const auto& s : submeshes_)
+    for (size_t i = 0; i + 2 < s.size(); i += 3, ++triangle)
+      for (size_t k = 0; k < 3; ++k) {
+        adjacency_[fill[s[i + k]]++] = triangle;
+        corners_.push_back(s[i + k]);
+      }
+  stamp_.assign(n, 0);
+  stampNow_ = 0;
+}
+
+Vector3 Mesh::FaceNormal(uint32_t triangle) const {
+  const uint32_t* t = &corners_[static_cast<size_t>(triangle) * 3];
+  const Vector3 &a = vertices_[t[0]], &b = vertices_[t[1]], &c = vertices_[t[2]];
+  return Vector3::Cross(b - a, c - a);
+}
+
+bool Mesh::MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, Bounds* movedRegion) {
+  if (v.size() != vertices_.size()) {
+    Log::Error("Mesh " + name + ": MoveVertices needs one position per vertex (" + std::to_string(vertices_.size()) +
+               "), got " + std::to_string(v.size()));
+    return false;
+  }
+  const bool local = recalculateNormals && normalsFromTriangles_ && normals_.size() == vertices_.size();
+  if (local && adjacencyStart_.empty()) BuildAdjacency();
+  if (local && ++stampNow_ == 0) {  // the stamps wrapped: start them again
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    stampNow_ = 1;
+  }
+  touched_.clear();
+  const Vector3 boxMin = bounds_.Min(), boxMax = bounds_.Max();
+  bool moved = false, boundsStale = false;
+  Vector3 regionMin, regionMax, grownMin = boxMin, grownMax = boxMax;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const Vector3 now = v[i], old = vertices_[i];
+    if (now.x == old.x && now.y == old.y && now.z == old.z) continue;
+    if (!moved) {
+      regionMin = regionMax = now;
+      moved = true;
+    }
+    regionMin = Vector3::Min(regionMin, Vector3::Min(now, old));
+    regionMax = Vector3::Max(regionMax, Vector3::Max(now, old));
+    // A vertex leaving the box's face may shrink the box: then it is measured again.
+    if (old.x == boxMin.x || old.y == boxMin.y || old.z == boxMin.z || old.x == boxMax.x || old.y == boxMax.y ||
+        old.z == boxMax.z)
+      boundsStale = true;
+    grownMin = Vector3::Min(grownMin, now);
+    grownMax = Vector3::Max(grownMax, now);
+    vertices_[i] = now;
+    if (local)
+      for (uint32_t a = adjacencyStart_[i]; a < adjacencyStart_[i + 1]; ++a) {
+        const uint32_t* t = &corners_[static_cast<size_t>(adjacency_[a]) * 3];
+        for (const uint32_t* corner = t; corner != t + 3; ++corner) {
+          if (stamp_[*corner] == stampNow_) continue;
+          stamp_[*corner] = stampNow_;
+          touched_.push_back(*corner);
+        }
+      }
+  }
+  if (!moved) return false;
+  if (boundsStale)
+    RecalculateBounds();
+  else
+    bounds_.SetMinMax(grownMin, grownMax);
+  if (movedRegion) movedRegion->SetMinMax(regionMin, regionMax);
+  if (recalculateNormals) {
+    if (local) {
+      for (const uint32_t vertex : touched_) {
+        Vector3 sum;
+        for (uint32_t a = adjacencyStart_[vertex]; a < adjacencyStart_[vertex + 1]; ++a)
+          sum += FaceNormal(adjacency_[a]);
+        normals_[vertex] = sum.Normalized();
+      }
+      normalsFromTriangles_ = true;
+      Touch();
+    } else {
+      RecalculateNormals();  // touches the mesh
+    }
+  } else {
+    normalsFromTriangles_ = false;
+    Touch();
+  }
+  return true;
 }
 
 void Mesh::RecalculateTangents() {
@@ -176,6 +290,7 @@ void Mesh::Clear() {
   tangents_.clear();
   submeshes_.assign(1, {});
   bounds_ = {};
+  TrianglesChanged();
   Touch();
 }
 

@@ -56,6 +56,13 @@ class Mesh final : public Object {
   void RecalculateBounds();
   /// Smooth normals from the triangles (area weighted).
   void RecalculateNormals();
+  /// The same vertices at new positions (one per vertex, else nothing changes and an error is
+  /// logged). Other attributes are kept and the bounds follow. With `recalculateNormals` the
+  /// normals come out as RecalculateNormals gives them; when they were recalculated before and no
+  /// triangle changed since, only those around the moved vertices are worked out again, so a
+  /// surface pressed in one place costs that place. `movedRegion`, when given, receives the box
+  /// of the moved vertices' old and new positions. Returns whether any vertex moved.
+  bool MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, Bounds* movedRegion = nullptr);
   /// Tangents from positions, normals and the first texture coordinates.
   void RecalculateTangents();
   void Clear();
@@ -82,6 +89,19 @@ class Mesh final : public Object {
   std::vector<std::vector<uint32_t>> submeshes_{1};
   Bounds bounds_;
   bool dynamic_ = false;
+  /// The normals are RecalculateNormals' for the current triangles and positions.
+  bool normalsFromTriangles_ = false;
+  /// Per vertex, the triangles that use it (one entry per corner, in triangle order), built on
+  /// the first MoveVertices after a triangle change; `adjacencyStart_` is empty when unbuilt.
+  std::vector<uint32_t> adjacencyStart_, adjacency_;
+  /// Every triangle's three vertices, numbered through the submeshes in order.
+  std::vector<uint32_t> corners_;
+  /// Scratch of MoveVertices: vertices to renormalise, and a per-vertex stamp.
+  std::vector<uint32_t> touched_, stamp_;
+  uint32_t stampNow_ = 0;
+  void TrianglesChanged();
+  void BuildAdjacency();
+  Vector3 FaceNormal(uint32_t triangle) const;
   uint64_t version_ = 1;
 };
 

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/base/Log.h"
+#include "platform/render/Mesh.h"
+
+namespace tw {
+namespace {
+
+/// A bumpy grid of `n` x `n` vertices whose triangles are split over two submeshes (the second
+/// one also holds a triangle that uses one vertex twice).
+Mesh Grid(int n) {
+  Mesh m("grid");
+  std::vector<Vector3> v;
+  for (int z = 0; z < n; ++z)
+    for (int x = 0; x < n; ++x) v.push_back({float(x), 0.1f * std::sin(float(x * z)), float(z)});
+  m.SetVertices(v);
+  std::vector<uint32_t> a, b;
+  for (int z = 0; z + 1 < n; ++z)
+    for (int x = 0; x + 1 < n; ++x) {
+      const uint32_t i = uint32_t(z * n + x);
+      auto& dst = (x + z) % 2 ? a : b;
+      dst.insert(dst.end(), {i, i + uint32_t(n), i + 1, i + 1, i + uint32_t(n), i + uint32_t(n) + 1});
+    }
+  b.insert(b.end(), {0, 0, 1});
+  m.SetSubMeshCount(2);
+  m.SetTriangles(a, 0);
+  m.SetTriangles(b, 1);
+  return m;
+}
+
+/// The same positions given to a mesh that works everything out afresh.
+void ExpectSameAsWhole(const Mesh& moved, const std::vector<Vector3>& positions) {
+  Mesh whole = Grid(8);
+  whole.SetVertices(positions);
+  whole.RecalculateNormals();
+  ASSERT_EQ(moved.Normals().size(), whole.Normals().size());
+  for (size_t i = 0; i < whole.Normals().size(); ++i) {
+    // Summed in the same order, so equal to the bit.
+    EXPECT_EQ(moved.Normals()[i].x, whole.Normals()[i].x) << i;
+    EXPECT_EQ(moved.Normals()[i].y, whole.Normals()[i].y) << i;
+    EXPECT_EQ(moved.Normals()[i].z, whole.Normals()[i].z) << i;
+  }
+  EXPECT_EQ(moved.GetBounds().Min(), whole.GetBounds().Min());
+  EXPECT_EQ(moved.GetBounds().Max(), whole.GetBounds().Max());
+}
+
+TEST(MeshMove, PressesAndRepairsGiveTheNormalsAndBoundsOfAWholeRecalculation) {
+  Mesh m = Grid(8);
+  m.SetUV(std::vector<Vector2>(64, Vector2(0.5f, 0.5f)));
+  m.RecalculateNormals();
+  std::vector<Vector3> v = m.Vertices();
+  const uint64_t before = m.Version();
+
+  // Pressed down in one place (the box grows), then deeper at a corner, then given back.
+  v[27].y -= 0.5f;
+  v[28].y -= 0.25f;
+  Bounds region;
+  EXPECT_TRUE(m.MoveVertices(v, true, &region));
+  ExpectSameAsWhole(m, v);
+  EXPECT_GT(m.Version(), before);
+  EXPECT_EQ(region.Min(), Vector3(3, -0.5f + 0.1f * std::sin(9.0f), 3));
+  EXPECT_FLOAT_EQ(region.Max().x, 4);
+  EXPECT_EQ(m.UV().size(), 64u) << "other attributes are kept";
+
+  v[0].y -= 2;
+  m.MoveVertices(v, true);
+  ExpectSameAsWhole(m, v);
+
+  v = Grid(8).Vertices();  // back where they started: the box shrinks again
+  m.MoveVertices(v, true);
+  ExpectSameAsWhole(m, v);
+
+  const uint64_t still = m.Version();
+  EXPECT_FALSE(m.MoveVertices(v, true, &region)) << "nothing moved";
+  EXPECT_EQ(m.Version(), still);
+}
+
+TEST(MeshMove, NormalsGivenOrStaleAreWorkedOutWhole) {
+  // Normals set by hand, or triangles changed since the last recalculation: the whole mesh.
+  Mesh m = Grid(8);
+  m.SetNormals(std::vector<Vector3>(64, Vector3(0, 0, -1)));
+  std::vector<Vector3> v = m.Vertices();
+  v[9].y += 1;
+  m.MoveVertices(v, true);
+  ExpectSameAsWhole(m, v);
+
+  Mesh changed = Grid(8);
+  changed.RecalculateNormals();
+  changed.SetTriangles(changed.GetTriangles(1), 1);  // same list again: the adjacency is built anew
+  v[10].y += 1;
+  changed.MoveVertices(v, true);
+  ExpectSameAsWhole(changed, v);
+}
+
+TEST(MeshMove, AListOfTheWrongLengthChangesNothing) {
+  Mesh m = Grid(4);
+  const auto v = m.Vertices();
+  Log::SetEchoToStderr(false);
+  EXPECT_FALSE(m.MoveVertices(std::vector<Vector3>(3), true));
+  Log::SetEchoToStderr(true);
+  EXPECT_EQ(m.Vertices(), v);
+}
+
+TEST(VectorMinMax, ANaNGivesWayToTheOtherValueAsFminDoes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    float a, b;
+  } cases[] = {{1, 2}, {2, 1}, {-0.5f, -3}, {nan, 4}, {4, nan}, {-INFINITY, 7}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Vector3::Min({c.a, 0, 0}, {c.b, 0, 0}).x, std::fmin(c.a, c.b)) << c.a << " " << c.b;
+    EXPECT_EQ(Vector3::Max({c.a, 0, 0}, {c.b, 0, 0}).x, std::fmax(c.a, c.b)) << c.a << " " << c.b;
+  }
+  EXPECT_TRUE(std::isnan(Vector3::Min({nan, 0, 0}, {nan, 0, 0}).x));
+}
+
+}  // namespace
+}  // namespace tw
