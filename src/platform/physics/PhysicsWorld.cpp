@@ -176,6 +176,46 @@ struct PhysicsWorld::Impl {
   std::unordered_multimap<const Transform*, ColliderEntry*> byTransform;
   std::vector<ColliderEntry*> movedScratch;
 
+  /// Trees built lately, as they were when built, with the triangles they were built from. A
+  /// level started again builds the same road and ground meshes: each takes a copy of its tree
+  /// instead of building it again (the slowest part of a start). Each collider owns its copy,
+  /// so refitting a pressed surface never reaches another's tree. Newest first.
+  struct BuiltTree {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btOptimizedBvh> tree;
+  };
+  std::vector<BuiltTree> builtTrees;
+  static constexpr size_t kBuiltTreesKept = 4;
+  // Smaller meshes build about as fast as they are compared and copied.
+  static constexpr size_t kSmallestKeptTriangles = 64;
+
+  /// A copy of the tree built before from these very triangles, or null.
+  std::unique_ptr<btOptimizedBvh> TakeBuiltTree(const MeshShapeData& d) {
+    for (size_t i = 0; i < builtTrees.size(); ++i) {
+      BuiltTree& b = builtTrees[i];
+      if (b.vertices.size() != d.vertices.size() || b.indices.size() != d.indices.size() ||
+          std::memcmp(b.indices.data(), d.indices.data(), d.indices.size() * sizeof(int)) != 0 ||
+          std::memcmp(b.vertices.data(), d.vertices.data(), d.vertices.size() * sizeof(btScalar)) != 0)
+        continue;
+      auto copy = std::make_unique<btOptimizedBvh>(*b.tree);
+      std::rotate(builtTrees.begin(), builtTrees.begin() + static_cast<std::ptrdiff_t>(i),
+                  builtTrees.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return copy;
+    }
+    return nullptr;
+  }
+
+  void KeepBuiltTree(const MeshShapeData& d) {
+    if (d.indices.size() / 3 < kSmallestKeptTriangles || !d.bvh || !d.bvh->getOptimizedBvh()) return;
+    BuiltTree b;
+    b.vertices = d.vertices;
+    b.indices = d.indices;
+    b.tree = std::make_unique<btOptimizedBvh>(*d.bvh->getOptimizedBvh());
+    if (builtTrees.size() >= kBuiltTreesKept) builtTrees.pop_back();
+    builtTrees.insert(builtTrees.begin(), std::move(b));
+  }
+
   // ---- colliders ---------------------------------------------------------------------------
 
   static ColliderEntry* EntryOf(const Collider* c) { return *c->entry_; }
@@ -279,7 +319,14 @@ struct PhysicsWorld::Impl {
       d->array = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(tris.size() / 3), d->indices.data(), static_cast<int>(3 * sizeof(int)),
           static_cast<int>(verts.size()), d->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-      d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, true);
+      d->tree = TakeBuiltTree(*d);
+      if (d->tree) {
+        d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, false);
+        d->bvh->setOptimizedBvh(d->tree.get());
+      } else {
+        d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, true);
+        KeepBuiltTree(*d);
+      }
       btVector3 mn, mx;
       d->bvh->getAabb(btTransform::getIdentity(), mn, mx);
       d->quantMin = mn - btVector3(0.9f, 0.9f, 0.9f);

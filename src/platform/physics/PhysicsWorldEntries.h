@@ -46,6 +46,9 @@ struct MeshShapeData {
   std::vector<Vector2> uv;         // empty when the mesh has none
   std::vector<Vector2> uv2;        // second set; empty when the mesh has none
   std::unique_ptr<btTriangleIndexVertexArray> array;
+  /// The tree when it was taken from the world's store of built trees (the shape does not own
+  /// it then); declared before the shape, so it outlives it.
+  std::unique_ptr<btOptimizedBvh> tree;
   std::unique_ptr<RefitMeshShape> bvh;
   std::unique_ptr<btConvexHullShape> hull;
   // The box the tree's quantised bounds can express (the built bounds and Bullet's margin of 1,
