@@ -21,9 +21,13 @@ namespace {
 
 float EaseStep(float rate) { return std::clamp(rate * tw::Time::DeltaTime(), 0.0f, 1.0f); }
 
+/// The world's list of awoken surfaces.
+const char kSurfaceKind = 0;
+
 }  // namespace
 
 void Trevalon_Object::Awake() {
+  tw::Engine::Current().GetWorld().AddToKind(&kSurfaceKind, this);
   // A copy of a surface starts with nothing of its template's collider copy or mesh hand-over.
   colliderMesh.reset();
   colliderBehind = meshBehind = false;
@@ -64,7 +68,10 @@ void Trevalon_Object::StopWorker() {
   if (rec && rec->tvl_Thread && rec->tvl_Thread->Owner() == this) rec->tvl_Thread.reset();
 }
 
-void Trevalon_Object::OnDestroy() { StopWorker(); }
+void Trevalon_Object::OnDestroy() {
+  StopWorker();
+  tw::Engine::Current().GetWorld().RemoveFromKind(&kSurfaceKind, this);
+}
 
 void Trevalon_Object::OnApplicationQuit() { StopWorker(); }
 
@@ -325,9 +332,11 @@ void Trevalon_Object::ReleaseRecords() {
 
 void Trevalon_Object::DetachRecordsFromOthers(const TrackParamsCPUPtr& record, const Trevalon_Object* keep) {
   if (!record) return;
-  for (tw::Component* c : tw::Engine::Current().GetWorld().Components()) {
-    auto* surface = dynamic_cast<Trevalon_Object*>(c);
-    if (!surface || surface == keep || surface->IsDestroyed()) continue;
+  // Released surfaces leave the list only when destroyed: the loop walks a copy of it.
+  const std::vector<tw::Component*> surfaces = tw::Engine::Current().GetWorld().OfKind(&kSurfaceKind);
+  for (tw::Component* c : surfaces) {
+    auto* surface = static_cast<Trevalon_Object*>(c);
+    if (surface == keep || surface->IsDestroyed()) continue;
     if (surface->tvl_trackParamsCPUbased == record) surface->ReleaseRecords();
   }
 }

@@ -98,7 +98,7 @@ class Trevalon_Object final : public tw::Component {
   void OnDestroy() override;
   void OnApplicationQuit() override;
 
-  /// Makes every other live surface that uses `record` stop using it (the level build calls
+  /// Makes every other live (awoken, not destroyed) surface that uses `record` stop using it (the level build calls
   /// this before it refills a record shared with the previous level's surface).
   static void DetachRecordsFromOthers(const TrackParamsCPUPtr& record, const Trevalon_Object* keep);
   /// Stops using the parameter records (and any work on them) and switches the surface off.

@@ -319,6 +319,15 @@ struct PhysicsWorld::Impl {
       d->array = std::make_unique<btTriangleIndexVertexArray>(
           static_cast<int>(tris.size() / 3), d->indices.data(), static_cast<int>(3 * sizeof(int)),
           static_cast<int>(verts.size()), d->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+      // The shape's box from the triangles' corners, in one pass (Bullet's own way searches
+      // every triangle six times).
+      btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+      for (uint32_t i : tris) {
+        const Vector3& v = verts[i];
+        lo.setMin(Bt(v));
+        hi.setMax(Bt(v));
+      }
+      d->array->setPremadeAabb(lo, hi);
       d->tree = TakeBuiltTree(*d);
       if (d->tree) {
         d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, false);

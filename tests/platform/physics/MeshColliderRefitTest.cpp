@@ -84,6 +84,39 @@ TEST(MeshColliderRefit, ARefittedTreeAnswersLikeARebuiltOne) {
   EXPECT_EQ(refit->SharedMesh(), refitMesh);
 }
 
+// A level started again builds colliders of the very same triangles: they take a copy of the tree
+// built first, and a dent in one of them (or in the first) never reaches another.
+TEST(MeshColliderRefit, CollidersOfTheSameTrianglesShareNoTree) {
+  Engine engine;
+  auto firstMesh = GridMesh(40);
+  auto* first = test::MakeCollider<MeshCollider>("first", {0, 0, 0}, firstMesh);
+  first->RefitMoved(Dent(*firstMesh, 5, 5, 1.2f, 0.5f));
+  // Built after the first was dented, from the triangles the first was built from.
+  auto secondMesh = GridMesh(40);
+  auto* second = test::MakeCollider<MeshCollider>("second", {0, 0, 20}, secondMesh);
+  second->RefitMoved(Dent(*secondMesh, 3, 3, 1.2f, 0.3f));
+  // A shallower dent of the first over the same place refits the first's tree there only.
+  first->RefitMoved(Dent(*firstMesh, 3, 3.5f, 1.2f, 0.1f));
+  const struct {
+    Vector3 from;
+    float y;
+  } rays[] = {{{5, 5, 5}, -0.5f}, {{3, 5, 3.5f}, -0.1f}, {{5, 5, 25}, 0}, {{3, 5, 23}, -0.3f}, {{8, 5, 28}, 0}};
+  for (const auto& r : rays) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(r.from, {0, -1, 0}, hit, 20)) << r.from.x << "," << r.from.z;
+    EXPECT_NEAR(hit.point.y, r.y, 1e-4) << r.from.x << "," << r.from.z;
+  }
+  // Sideways under the second's surface: its tree was refitted over its own dent only.
+  RaycastHit side;
+  EXPECT_TRUE(Physics::Raycast({-1, -0.2f, 23}, {1, 0, 0}, side, 22));
+  EXPECT_FALSE(Physics::Raycast({-1, -0.2f, 25}, {1, 0, 0}, side, 22));
+  // The first goes; the second's tree is its own and still answers.
+  DestroyImmediate(first->gameObject());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 5, 23}, {0, -1, 0}, hit, 20));
+  EXPECT_NEAR(hit.point.y, -0.3f, 1e-4);
+}
+
 TEST(MeshColliderRefit, AnotherVertexCountRebuildsInstead) {
   Engine engine;
   auto mesh = GridMesh(4);
