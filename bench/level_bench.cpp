@@ -5,6 +5,7 @@
 // pickups are dug. Target: under 10 ms.
 // BM_LevelStart/N: level N from `LvlReset` to the end of the first frame. Target: 16 ms on
 // every shipped level.
+// BM_NextLevelStart: every level in turn, as after a won run (the road's tree is built anew).
 // BM_LevelStartScaled/K: the longest level's road K times over; the cost grows linearly.
 #include <benchmark/benchmark.h>
 
@@ -137,13 +138,29 @@ void BM_BuildLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond);
 
+/// Sorted figures' middle and top, as counters (a start now and then meets a busy machine).
+void SpreadCounters(benchmark::State& state, std::vector<double> ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["max_ms"] = ms.back();
+}
+
 void LevelStart(benchmark::State& state, GameRig& rig) {
   GameManager& gm = rig.gm();
+  std::vector<double> ms;
+  uint64_t allocations = 0;
   for (auto _ : state) {
+    const uint64_t a0 = AllocationCount();
+    const auto t0 = std::chrono::steady_clock::now();
     gm.LvlReset();
     rig.engine->Frame(1.0 / 30);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    allocations = AllocationCount() - a0;
   }
   state.counters["segments"] = static_cast<double>(gm.PanelCount);
+  state.counters["allocs"] = static_cast<double>(allocations);
+  SpreadCounters(state, std::move(ms));
 }
 
 void BM_LevelStart(benchmark::State& state) {
@@ -151,6 +168,29 @@ void BM_LevelStart(benchmark::State& state) {
   LevelStart(state, rig);
 }
 BENCHMARK(BM_LevelStart)->DenseRange(1, ShippedLevelCount())->Unit(benchmark::kMillisecond);
+
+/// Every shipped level in turn, each started once, as after a won run: no tree built before for
+/// the same road is at hand. The counter `slowest_ms` is the slowest start of the round.
+void BM_NextLevelStart(benchmark::State& state) {
+  GameRig rig(1);
+  GameManager& gm = rig.gm();
+  const int levels = ShippedLevelCount();
+  std::vector<double> perLevel(static_cast<size_t>(levels + 1), 0.0);
+  std::vector<int> counts(static_cast<size_t>(levels + 1), 0);
+  for (auto _ : state) {
+    gm.Level = gm.Level % levels + 1;
+    const auto t0 = std::chrono::steady_clock::now();
+    gm.LvlReset();
+    rig.engine->Frame(1.0 / 30);
+    perLevel[static_cast<size_t>(gm.Level)] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++counts[static_cast<size_t>(gm.Level)];
+  }
+  double slowest = 0;
+  for (int l = 1; l <= levels; ++l)
+    if (counts[static_cast<size_t>(l)] > 0) slowest = std::max(slowest, perLevel[static_cast<size_t>(l)] / counts[static_cast<size_t>(l)]);
+  state.counters["slowest_ms"] = slowest;
+}
+BENCHMARK(BM_NextLevelStart)->Unit(benchmark::kMillisecond)->Iterations(220);
 
 void BM_LevelStartScaled(benchmark::State& state) {
   GameRig rig(1, ScaledLayout(static_cast<int>(state.range(0))));

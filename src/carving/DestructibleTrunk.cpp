@@ -1,6 +1,7 @@
 #include "carving/DestructibleTrunk.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -36,11 +37,49 @@ tw::GameObject* Visual(const char* name, tw::GameObject* parent, const tw::MeshP
   go->AddComponent<tw::MeshRenderer>()->SetSharedMaterial(material);
   return go;
 }
+/// Block grids of destroyed trunks with the room of their arrays: a level built again (the same
+/// trunks, as a rule) fills them instead of allocating thousands of small arrays, and the level
+/// it replaces frees none of them. Main thread only; a few levels' worth at most.
+std::vector<std::vector<TrunkBlock>>& SpareGrids() {
+  static std::vector<std::vector<TrunkBlock>> grids;
+  return grids;
+}
+size_t spareBlocks = 0;
+constexpr size_t kSpareBlocksKept = 8192;
+
+/// A spare grid of `n` blocks (one of that size if there is one), or an empty one.
+std::vector<TrunkBlock> TakeSpareGrid(size_t n) {
+  auto& grids = SpareGrids();
+  if (grids.empty()) return {};
+  size_t pick = grids.size() - 1;
+  for (size_t i = grids.size(); i-- > 0;)
+    if (grids[i].size() == n) {
+      pick = i;
+      break;
+    }
+  std::vector<TrunkBlock> grid = std::move(grids[pick]);
+  grids.erase(grids.begin() + static_cast<std::ptrdiff_t>(pick));
+  spareBlocks -= grid.size();
+  return grid;
+}
 }  // namespace
 
-IntPolygon DestructibleTrunk::BlockSquare(int x, int y) const {
+void DestructibleTrunk::OnDestroy() {
+  std::vector<TrunkBlock>& grid = blocks.value;
+  if (grid.empty() || spareBlocks + grid.size() > kSpareBlocksKept) return;
+  spareBlocks += grid.size();
+  SpareGrids().push_back(std::move(grid));
+  grid.clear();
+}
+
+std::array<IntPoint, 4> DestructibleTrunk::SquarePoints(int x, int y) const {
   const int64_t S = blockSizeInt;
-  return {{x * S, (y + 1) * S}, {x * S, y * S}, {(x + 1) * S, y * S}, {(x + 1) * S, (y + 1) * S}};
+  return {{{x * S, (y + 1) * S}, {x * S, y * S}, {(x + 1) * S, y * S}, {(x + 1) * S, (y + 1) * S}}};
+}
+
+IntPolygon DestructibleTrunk::BlockSquare(int x, int y) const {
+  const std::array<IntPoint, 4> square = SquarePoints(x, y);
+  return IntPolygon(square.begin(), square.end());
 }
 
 void DestructibleTrunk::SetupTrunk() {
@@ -70,7 +109,9 @@ void DestructibleTrunk::SetupTrunk() {
 
 void DestructibleTrunk::Initialize() {
   const float W = faceSize.x, H = faceSize.y;
-  blocks.value.assign(static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY), TrunkBlock{});
+  const size_t count = static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY);
+  blocks.value = TakeSpareGrid(count);
+  blocks.value.resize(count);
 
   faceMesh.value = std::make_shared<tw::Mesh>("TrunkFace");
   tw::Mesh& face = *faceMesh.value;
@@ -90,7 +131,7 @@ void DestructibleTrunk::Initialize() {
 
   for (int x = 0; x < resolutionX; ++x)
     for (int y = 0; y < resolutionY; ++y)
-      blocks.value[static_cast<size_t>(x + y * resolutionX)].SetPolygons({BlockSquare(x, y)}, depth);
+      blocks.value[static_cast<size_t>(x + y * resolutionX)].SetPolygon(SquarePoints(x, y), depth);
   UpdateEdgeMesh();
 }
 

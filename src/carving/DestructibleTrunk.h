@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "carving/ClipMode.h"
@@ -32,6 +33,8 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   /// The first time the trunk is enabled: registers it, builds the face, the walls and the
   /// blocks. Enabled again, it keeps what it has and registers only when it is not registered.
   void OnEnable() override { SetupTrunk(); }
+  /// Hands the block grid to the spare grids the next trunks are set up in.
+  void OnDestroy() override;
   void SetupTrunk();
   /// Builds the visuals and the block grid.
   void Initialize();
@@ -56,6 +59,7 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
 
  private:
   void Clip(IClip& brush, ClipMode mode, bool force);
+  std::array<IntPoint, 4> SquarePoints(int x, int y) const;
 
   int64_t blockSizeInt = 0;
   tw::Vector2 faceSize;

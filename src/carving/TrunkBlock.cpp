@@ -4,6 +4,16 @@
 
 void TrunkBlock::SetPolygons(IntPolygons newPolygons, float depth) {
   polygons = std::move(newPolygons);
+  RebuildWalls(depth);
+}
+
+void TrunkBlock::SetPolygon(std::span<const IntPoint> outline, float depth) {
+  polygons.resize(1);
+  polygons[0].assign(outline.begin(), outline.end());
+  RebuildWalls(depth);
+}
+
+void TrunkBlock::RebuildWalls(float depth) {
   size_t points = 0;
   for (const IntPolygon& p : polygons) points += p.size();
   vertices.assign(2 * points, {});

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "carving/IntPoint.h"
@@ -19,4 +20,10 @@ class TrunkBlock {
   /// Takes over the polygons and rebuilds the wall arrays: two vertices and six indices per
   /// outline point, walls from z 0 down to `depth`.
   void SetPolygons(IntPolygons newPolygons, float depth);
+  /// The same with one outline, copied into the room the block's arrays already have (a block
+  /// set up again allocates nothing).
+  void SetPolygon(std::span<const IntPoint> outline, float depth);
+
+ private:
+  void RebuildWalls(float depth);
 };

@@ -135,6 +135,30 @@ TEST_F(DestructibleTrunkTest, ABarAcrossABlockSplitsItIntoTwoWalledPieces) {
   EXPECT_EQ(bar.asked.size(), 1u);
 }
 
+// A level built again sets its trunks up in the block grids of the trunks it replaced: cut
+// blocks, and grids of other sizes, come back as fresh squares with fresh walls.
+TEST_F(DestructibleTrunkTest, ATrunkSetUpAfterACutOneIsDestroyedStartsWhole) {
+  const auto fresh = MakeTrunk({10, 0, 20}, 6)->Blocks();
+  for (int res : {10, 6, 4}) {
+    DestructibleTrunk* cut = MakeTrunk({10, 0, 20}, res);
+    OutlineBrush bar({{10.4f, 19.9f}, {10.4f, 26.1f}, {10.6f, 26.1f}, {10.6f, 19.9f}}, {{10.4f, 20}, {10.6f, 26}});
+    ClipTargetRegistry::Instance().ApplyClip(bar, ClipMode::Sub);
+    ASSERT_EQ(cut->Blocks()[0].polygons.size(), 2u);
+    tw::DestroyImmediate(cut->gameObject());
+  }
+  DestructibleTrunk* again = MakeTrunk({10, 0, 20}, 6);
+  ASSERT_EQ(again->Blocks().size(), fresh.size());
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    const TrunkBlock &a = again->Blocks()[i], &b = fresh[i];
+    EXPECT_EQ(a.polygons, b.polygons) << i;
+    EXPECT_EQ(a.vertices, b.vertices) << i;
+    EXPECT_EQ(a.uvs, b.uvs) << i;
+    EXPECT_EQ(a.normals, b.normals) << i;
+    EXPECT_EQ(a.triangles, b.triangles) << i;
+  }
+  EXPECT_EQ(again->EdgeMesh()->VertexCount(), 6 * 6 * 8);
+}
+
 TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
   DestructibleTrunk* trunk = MakeTrunk();
   const auto squares = trunk->Blocks();
