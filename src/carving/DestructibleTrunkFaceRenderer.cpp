@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Graphics.h"
 
 namespace {
+/// The world's list of face renderers holding a mask.
+const char kHoldingMask = 0;
+
 constexpr size_t kMaxKept = 48;
 
 /// Masks let go of, with their graphics memory, for the next trunk of the same size. Held for
@@ -52,7 +56,16 @@ tw::RenderTexturePtr DestructibleTrunkFaceRenderer::GetRenderTexture(float faceW
     ClearToWhite();
   else
     pendingClear = true;
+  tw::Engine::Current().GetWorld().AddToKind(&kHoldingMask, this);
   return renderTexture;
+}
+
+std::vector<DestructibleTrunkFaceRenderer*> DestructibleTrunkFaceRenderer::HoldingMasks() {
+  std::vector<DestructibleTrunkFaceRenderer*> out;
+  if (!tw::Engine::HasCurrent()) return out;
+  for (tw::Component* c : tw::Engine::Current().GetWorld().OfKind(&kHoldingMask))
+    out.push_back(static_cast<DestructibleTrunkFaceRenderer*>(c));
+  return out;
 }
 
 void DestructibleTrunkFaceRenderer::DrawBrushInTrunkSpace(const tw::MeshPtr& mesh, float ox, float oy, float sx,
@@ -123,6 +136,7 @@ void DestructibleTrunkFaceRenderer::TexRelease() {
   }
   renderTexture = nullptr;
   pendingClear = false;
+  if (tw::Engine::HasCurrent()) tw::Engine::Current().GetWorld().RemoveFromKind(&kHoldingMask, this);
 }
 
 void DestructibleTrunkFaceRenderer::ReleaseKeptMasks() {

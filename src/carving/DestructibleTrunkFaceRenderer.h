@@ -42,6 +42,8 @@ class DestructibleTrunkFaceRenderer final : public tw::Component {
   /// Lets go of the mask: it is kept, with its graphics memory, for the next trunk of its size.
   void TexRelease();
   void OnDestroy() override { TexRelease(); }
+  /// Every face renderer of the world that holds a mask now.
+  static std::vector<DestructibleTrunkFaceRenderer*> HoldingMasks();
   /// Frees the graphics memory of every kept mask.
   static void ReleaseKeptMasks();
   static size_t KeptMasks();

@@ -583,7 +583,8 @@ Vector3 GameManager::ContinuePoint() const {
 
 void GameManager::ReleaseLevelCarving() {
   if (GameObject* root = BG_Parent.get()) {
-    for (auto* face : root->GetComponentsInChildren<DestructibleTrunkFaceRenderer>(true)) face->TexRelease();
+    for (auto* face : DestructibleTrunkFaceRenderer::HoldingMasks())
+      if (face->transform()->IsChildOf(root->transform())) face->TexRelease();
   }
   ClipTargetRegistry::Instance().ClearTargets();
 }

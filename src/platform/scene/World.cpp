@@ -142,12 +142,17 @@ void World::DestroyNow(GameObject* go) {
   std::vector<std::shared_ptr<Object>> keep;
   // OnDisable and OnDestroy may add components or children to the dying objects; those go with
   // them (a pass for each round of additions), or they would be left pointing at freed objects.
+  std::vector<GameObject*> all;
+  // Each object's components as they were before its callbacks (which may add more); one list
+  // reused for every object.
+  std::vector<std::shared_ptr<Component>> those;
   for (int pass = 0; pass < 8; ++pass) {
-    std::vector<GameObject*> all;
+    all.clear();
     Collect(go, all);
     for (GameObject* g : all) keep.push_back(g->shared_from_this());
     for (GameObject* g : all) {
-      for (const auto& c : std::vector<std::shared_ptr<Component>>(g->components_)) {
+      those.assign(g->components_.begin(), g->components_.end());
+      for (const auto& c : those) {
         if (c->IsDestroyed()) continue;
         if (c->enableCalled_) {
           c->enableCalled_ = false;
@@ -158,7 +163,8 @@ void World::DestroyNow(GameObject* go) {
     }
     bool any = false;
     for (GameObject* g : all) {
-      for (const auto& c : std::vector<std::shared_ptr<Component>>(g->components_)) {
+      those.assign(g->components_.begin(), g->components_.end());
+      for (const auto& c : those) {
         if (c->IsDestroyed()) continue;
         any = true;
         if (c->awoken_) c->OnDestroy();
@@ -167,7 +173,8 @@ void World::DestroyNow(GameObject* go) {
     }
     if (!any) break;
   }
-  std::vector<GameObject*> all;
+  those.clear();
+  all.clear();
   Collect(go, all);
   for (GameObject* g : all) {
     for (const auto& c : g->components_) c->MarkDestroyed();  // added in the last pass allowed
