@@ -329,9 +329,12 @@ struct PhysicsWorld::Impl {
       }
       d->array->setPremadeAabb(lo, hi);
       d->tree = TakeBuiltTree(*d);
+      const bool fresh = !d->tree;
+      if (fresh) d->tree = detail::BuildTreeInParts(d->vertices, d->indices, lo, hi);
       if (d->tree) {
         d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, false);
         d->bvh->setOptimizedBvh(d->tree.get());
+        if (fresh) KeepBuiltTree(*d);
       } else {
         d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, true);
         KeepBuiltTree(*d);

@@ -198,6 +198,7 @@ void World::DestroyComponentNow(Component* c) {
   }
   if (c->awoken_) c->OnDestroy();
   c->MarkDestroyed();
+  if (GameObject* owner = c->gameObject()) lostComponents_.push_back(owner->weak_from_this());
   dirtyLists_ = true;
 }
 
@@ -207,11 +208,16 @@ void World::Compact() {
   TidyPhases();  // before anything is freed
   components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->IsDestroyed(); }),
                     components_.end());
-  for (auto& o : objects_) {
-    if (o->IsDestroyed()) continue;
+  // Objects that go as a whole take their components with them: only the objects that lost a
+  // component of their own are tidied (a walk over every object misses the cache on each).
+  for (const std::weak_ptr<Object>& ref : lostComponents_) {
+    const std::shared_ptr<Object> alive = ref.lock();
+    auto* o = static_cast<GameObject*>(alive.get());
+    if (!o || o->IsDestroyed()) continue;
     auto& cs = o->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->IsDestroyed(); }), cs.end());
   }
+  lostComponents_.clear();
   roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](Transform* t) { return t->gameObject()->IsDestroyed(); }),
                roots_.end());
   // Release last: destructors may not touch the lists.

@@ -77,6 +77,8 @@ class World {
   std::vector<Pending> destroys_;
   std::vector<Handle<Component>> startQueue_;
   bool dirtyLists_ = false;
+  /// Objects a component was destroyed on since the last compaction.
+  std::vector<std::weak_ptr<Object>> lostComponents_;
   std::vector<Component*> phases_[kFramePhaseCount];
   std::vector<Handle<Component>> joinAfterPhase_;
   int phaseDepth_ = 0;

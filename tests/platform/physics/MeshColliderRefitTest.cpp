@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "PhysicsTestScene.h"
@@ -44,7 +46,70 @@ Bounds Dent(Mesh& m, float x, float z, float r, float depth) {
   return box;
 }
 
+/// The nearest crossing of the ray with any of the mesh's triangles facing it (a mesh collider is
+/// met from the front only), tested one by one; -1 if none.
+float NearestCrossing(const Mesh& m, Vector3 o, Vector3 d, float tMax, int& triangle) {
+  float best = -1;
+  const auto& v = m.Vertices();
+  const auto& t = m.GetTriangles();
+  for (size_t i = 0; i + 2 < t.size(); i += 3) {
+    const Vector3 a = v[t[i]], e1 = v[t[i + 1]] - a, e2 = v[t[i + 2]] - a;
+    if (Vector3::Dot(Vector3::Cross(e1, e2), d) >= 0) continue;  // its back
+    const Vector3 p = Vector3::Cross(d, e2);
+    const float det = Vector3::Dot(e1, p);
+    if (std::fabs(det) < 1e-9f) continue;
+    const Vector3 s = o - a;
+    const float u = Vector3::Dot(s, p) / det;
+    const Vector3 q = Vector3::Cross(s, e1);
+    const float w = Vector3::Dot(d, q) / det;
+    const float dist = Vector3::Dot(e2, q) / det;
+    if (u < 0 || w < 0 || u + w > 1 || dist < 0 || dist > tMax) continue;
+    if (best < 0 || dist < best) {
+      best = dist;
+      triangle = static_cast<int>(i / 3);
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+// A mesh big enough for its tree to be built in parts at once, its triangles in no order at all:
+// every ray meets what a test of each triangle meets.
+TEST(MeshColliderRefit, ATreeBuiltInPartsFindsWhatEveryTriangleTestedFinds) {
+  Engine engine;
+  auto mesh = GridMesh(70);  // 9,522 triangles
+  std::vector<Vector3> v = mesh->Vertices();
+  for (Vector3& p : v) p.y = 0.4f * std::sin(p.x * 1.7f) * std::cos(p.z * 1.3f);
+  mesh->SetVertices(v);
+  std::vector<uint32_t> tris = mesh->GetTriangles();
+  std::mt19937 rng(11);
+  std::vector<size_t> order(tris.size() / 3);
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  std::vector<uint32_t> shuffled;
+  for (size_t i : order) shuffled.insert(shuffled.end(), {tris[i * 3], tris[i * 3 + 1], tris[i * 3 + 2]});
+  mesh->SetTriangles(shuffled);
+  test::MakeCollider<MeshCollider>("bumps", {0, 0, 0}, mesh);
+
+  std::uniform_real_distribution<float> at(-1, 18.5f), tilt(-1, 1);
+  int hits = 0;
+  for (int q = 0; q < 300; ++q) {
+    // Down and slanted from above, and nearly level through the bumps.
+    const bool level = q % 3 == 0;
+    const Vector3 o = level ? Vector3(-2, tilt(rng) * 0.3f, at(rng)) : Vector3(at(rng), 3, at(rng));
+    const Vector3 d = (level ? Vector3(1, 0.02f * tilt(rng), 0.2f * tilt(rng)) : Vector3(tilt(rng), -2, tilt(rng))).Normalized();
+    int triangle = -1;
+    const float expected = NearestCrossing(*mesh, o, d, 40, triangle);
+    RaycastHit hit;
+    const bool found = Physics::Raycast(o, d, hit, 40);
+    ASSERT_EQ(found, expected >= 0) << q;
+    if (!found) continue;
+    ++hits;
+    EXPECT_NEAR(hit.distance, expected, 1e-3) << q;
+  }
+  EXPECT_GT(hits, 200);
+}
 
 // A big grid (several subtrees) dented again and again: the refitted collider answers every ray
 // as a collider built afresh from the same mesh does, vertical rays and sideways ones alike.
