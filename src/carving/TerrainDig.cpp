@@ -1,5 +1,7 @@
 #include "carving/TerrainDig.h"
 
+#include <algorithm>
+
 #include "carving/DigRun.h"
 #include "platform/base/Log.h"
 #include "platform/scene/GameObject.h"
@@ -28,6 +30,12 @@ void TerrainDig::Update() {
 void TerrainDig::puthole(tw::Vector3 point, float threshold) {
   if (!planeMesh.value) return;
   const tw::Vector3 q = transform()->InverseTransformPoint(point);
+  // No vertex is nearer than the nearest point of their box: a point out of reach of the box
+  // moves none (every plane of the road is asked each frame, for both characters).
+  const tw::Bounds& box = planeMesh.value->GetBounds();
+  const tw::Vector3 lo = box.Min(), hi = box.Max();
+  const tw::Vector3 nearest{std::clamp(q.x, lo.x, hi.x), std::clamp(q.y, lo.y, hi.y), std::clamp(q.z, lo.z, hi.z)};
+  if ((nearest - q).SqrMagnitude() >= threshold) return;
   bool moved = false;
   for (tw::Vector3& v : vertices) {
     if ((v - q).SqrMagnitude() < threshold) {

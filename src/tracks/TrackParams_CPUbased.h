@@ -5,6 +5,7 @@
 
 #include "platform/math/Vector3.h"
 #include "platform/scene/Handle.h"
+#include "platform/math/IndexRange.h"
 #include "tracks/TrackPress.h"
 
 namespace tw {
@@ -54,6 +55,9 @@ class TrackParams_CPUbased {
   /// Run boxes of the stored vertices used by presses to skip far vertices; `fCPUbased_FillVertexLists`
   /// renews them (code that writes the lists itself calls `pressBounds.Invalidate()`).
   TrackPressBounds pressBounds;
+  /// The stored vertices that changed since a surface last showed them (the surface showing the
+  /// record takes them and clears this): a press changes a few, a repair or a refill all.
+  tw::IndexRange pressed;
 
   /// Guards the worker's requests and the three vertex lists of every surface using this record.
   std::mutex lock;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/math/Bounds.h"
+#include "platform/math/IndexRange.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector3.h"
 
@@ -47,6 +48,6 @@ class TrackPressBounds {
 /// Presses one track into `stored`, measured from `original`: every vertex within the radius of
 /// the point (horizontal distance, world space) takes its base position moved along the direction.
 /// Returns the number of vertices moved. `bounds` (may be null) is used to skip far runs and is
-/// widened where vertices moved.
+/// widened where vertices moved; `moved` (may be null) grows to hold the moved vertices' indices.
 int ApplyTrackPress(const TrackPress& press, const std::vector<tw::Vector3>& original,
-                    std::vector<tw::Vector3>& stored, TrackPressBounds* bounds);
+                    std::vector<tw::Vector3>& stored, TrackPressBounds* bounds, tw::IndexRange* moved = nullptr);

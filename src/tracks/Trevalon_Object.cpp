@@ -31,6 +31,7 @@ void Trevalon_Object::Awake() {
   // A copy of a surface starts with nothing of its template's collider copy or mesh hand-over.
   colliderMesh.reset();
   colliderBehind = meshBehind = false;
+  colliderChanged.Clear();
   shownApplied = 0;
   auto* renderer = gameObject()->GetComponent<tw::MeshRenderer>();
   if (!renderer) {
@@ -119,7 +120,7 @@ void Trevalon_Object::PressTrack(tw::Vector3 point, float radius, tw::Vector3 di
     std::lock_guard<std::mutex> lock(rec->lock);
     if (!rec->pressBounds.Valid(rec->storedVertices.size()))
       rec->pressBounds.Rebuild(rec->storedVertices, rec->startingVertices);
-    ApplyTrackPress(press, rec->originalVertices, rec->storedVertices, &rec->pressBounds);
+    ApplyTrackPress(press, rec->originalVertices, rec->storedVertices, &rec->pressBounds, &rec->pressed);
   }
   // The mesh takes the stored vertices once after the frame's callbacks (LateUpdate), however
   // many tracks the frame made, before it is drawn: the same picture as a rewrite per track.
@@ -132,7 +133,8 @@ void Trevalon_Object::FlushTracks() {
   TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
   if (!rec) return;
   std::lock_guard<std::mutex> lock(rec->lock);
-  ShowVertices(rec->storedVertices);
+  ShowVertices(rec->storedVertices, rec->pressed);
+  rec->pressed.Clear();
 }
 
 void Trevalon_Object::fCPUbased_ResetSurface() {
@@ -143,6 +145,7 @@ void Trevalon_Object::fCPUbased_ResetSurface() {
   if (rec->tvl_Thread) rec->tvl_Thread->DropPendingLocked();
   const size_t n = std::min(rec->storedVertices.size(), rec->startingVertices.size());
   std::copy_n(rec->startingVertices.begin(), n, rec->storedVertices.begin());
+  rec->pressed = tw::IndexRange::All();
 }
 
 void Trevalon_Object::fCPUbased_FillVertexLists() {
@@ -162,9 +165,10 @@ void Trevalon_Object::fCPUbased_FillVertexLists() {
   rec->storedVertices = mesh->Vertices();
   rec->startingVertices = mesh->Vertices();
   rec->pressBounds.Rebuild(rec->storedVertices, rec->startingVertices);
+  rec->pressed = tw::IndexRange::All();
 }
 
-void Trevalon_Object::ShowVertices(const std::vector<tw::Vector3>& vertices) {
+void Trevalon_Object::ShowVertices(const std::vector<tw::Vector3>& vertices, tw::IndexRange changed) {
   TrackParams_CPUbased* rec = tvl_trackParamsCPUbased.get();
   tw::MeshFilter* filter = rec ? rec->meshF.get() : nullptr;
   if (!filter || !filter->sharedMesh()) return;
@@ -178,7 +182,10 @@ void Trevalon_Object::ShowVertices(const std::vector<tw::Vector3>& vertices) {
     return;
   }
   // Only the pressed places move: their normals are worked out again, not the whole surface's.
-  if (mesh->MoveVertices(vertices, true)) colliderBehind = true;
+  if (mesh->MoveVertices(vertices, true, nullptr, changed)) {
+    colliderBehind = true;
+    colliderChanged.Add(changed);
+  }
 }
 
 void Trevalon_Object::LateUpdate() {
@@ -191,7 +198,8 @@ void Trevalon_Object::LateUpdate() {
       std::lock_guard<std::mutex> lock(rec->lock);
       if (worker->AppliedLocked() != shownApplied) {
         shownApplied = worker->AppliedLocked();
-        ShowVertices(rec->storedVertices);
+        ShowVertices(rec->storedVertices, rec->pressed);
+        rec->pressed.Clear();
       }
     }
   } else {
@@ -232,7 +240,7 @@ void Trevalon_Object::SmoothingPass(float) {
       if (count == next.size()) smoothingPending = false;
     }
   }
-  ShowVertices(next);
+  ShowVertices(next, tw::IndexRange::All());
 }
 
 void Trevalon_Object::RepairPass(float) {
@@ -250,6 +258,7 @@ void Trevalon_Object::RepairPass(float) {
       if (base[i] == stored[i]) ++count;
       stored[i] = stored[i] + (start[i] - stored[i]) * t;
     }
+    rec->pressed = tw::IndexRange::All();
     if (count == stored.size()) repairPending = false;
   }
   // Without eased tracks the mesh takes the repaired vertices (in this frame's one write).
@@ -293,6 +302,7 @@ void Trevalon_Object::f_UpdateMeshCollider() {
   collider->SetSharedMesh(nullptr);
   colliderMesh.reset();
   colliderBehind = false;
+  colliderChanged.Clear();
   if (!source) return;
 
   auto copy = std::make_shared<tw::Mesh>(*source);
@@ -317,10 +327,14 @@ void Trevalon_Object::FollowCollider() {
   }
   // Same triangles, moved vertices: the physics layer refits the existing tree where they moved.
   const auto& to = shown->Vertices();
+  // Only the vertices the shown mesh changed since the collider last followed are moved.
+  const tw::IndexRange changed = colliderChanged;
+  colliderChanged.Clear();
   colliderScratch.resize(to.size());
-  for (size_t i = 0; i < to.size(); ++i) colliderScratch[i] = to[i] + tvl_Collider_ColliderOffset;
+  const size_t end = std::min(changed.end, to.size());
+  for (size_t i = changed.first; i < end; ++i) colliderScratch[i] = to[i] + tvl_Collider_ColliderOffset;
   tw::Bounds region;
-  if (colliderMesh->MoveVertices(colliderScratch, false, &region)) collider->RefitMoved(region);
+  if (colliderMesh->MoveVertices(colliderScratch, false, &region, changed)) collider->RefitMoved(region, changed);
 }
 
 void Trevalon_Object::ReleaseRecords() {

@@ -111,8 +111,9 @@ class Trevalon_Object final : public tw::Component {
   void StopWorker();
   /// The press of a request with the record's current settings and the object's transform.
   TrackPress MakePress(tw::Vector3 point, float radius, tw::Vector3 direction);
-  /// Writes `vertices` into the mesh of `meshF` and recalculates its normals.
-  void ShowVertices(const std::vector<tw::Vector3>& vertices);
+  /// Writes `vertices` into the mesh of `meshF` and recalculates its normals; only the entries
+  /// in `changed` can differ from what the mesh shows.
+  void ShowVertices(const std::vector<tw::Vector3>& vertices, tw::IndexRange changed);
   /// Writes the stored vertices into the mesh when tracks were pressed since the last write.
   void FlushTracks();
   void SmoothingPass(float frameTime);
@@ -145,6 +146,9 @@ class Trevalon_Object final : public tw::Component {
   bool warnedMismatch = false;
   /// The moved copy the collider is built from (released when a rebuild replaces it).
   tw::MeshPtr colliderMesh;
-  /// The shown vertices moved by the collider offset, kept between frames.
+  /// The shown vertices moved by the collider offset, kept between frames (only the entries in
+  /// `colliderChanged` are written before each use).
   std::vector<tw::Vector3> colliderScratch;
+  /// The shown vertices written since the collider last followed them.
+  tw::IndexRange colliderChanged;
 };

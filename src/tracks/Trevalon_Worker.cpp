@@ -50,7 +50,8 @@ void Trevalon_Worker::Loop() {
     if (!record_.pressBounds.Valid(record_.storedVertices.size()))
       record_.pressBounds.Rebuild(record_.storedVertices, record_.startingVertices);
     for (size_t k = 0; k < take && !stop_; ++k) {
-      ApplyTrackPress(queue_.front(), record_.originalVertices, record_.storedVertices, &record_.pressBounds);
+      ApplyTrackPress(queue_.front(), record_.originalVertices, record_.storedVertices, &record_.pressBounds,
+                      &record_.pressed);
       queue_.pop_front();
       ++applied_;
     }

@@ -153,6 +153,38 @@ TEST(Trevalon_Object, AResetIsNotUndoneByTheRequestsBeforeIt) {
   EXPECT_EQ(main.Stored(), fresh.Stored());
   EXPECT_EQ(worker.Stored(), fresh.Stored()) << "no request from before the reset pressed after it";
   EXPECT_EQ(worker.Shown(), fresh.Shown());
+  EXPECT_EQ(main.Shown(), fresh.Shown()) << "the tracks from before the reset are gone from the mesh";
+}
+
+// Tracks in many places over many frames: the collider answers every ray as one built afresh from
+// the shown mesh does, and the shown normals are the mesh's own.
+TEST(Trevalon_Object, TheColliderFollowsEveryTrackOfEveryFrame) {
+  tw::Engine engine;
+  Surface s;
+  s.surface->f_UpdateMeshCollider();
+  engine.Frame(1.0 / 30);
+  for (const Request& r : RandomStream(24, 4)) {
+    s.surface->fCPUbased_CreateTrack(r.point, 0.5f * r.size, {0, -1, 0});
+    engine.Frame(1.0 / 30);
+  }
+  ASSERT_EQ(s.Shown(), s.Stored());
+  EXPECT_EQ(s.go->GetComponent<tw::MeshCollider>()->SharedMesh()->Vertices(), s.Shown());
+  auto fresh = std::make_shared<tw::Mesh>(*s.go->GetComponent<tw::MeshFilter>()->sharedMesh());
+  tw::GameObject* other = tw::GameObject::Create("fresh");
+  other->transform()->SetPosition({20, 0, 0});
+  other->AddComponent<tw::MeshCollider>(fresh);
+  std::mt19937 rng(2);
+  std::uniform_real_distribution<float> at(-1.9f, 1.9f);
+  for (int q = 0; q < 200; ++q) {
+    const float x = at(rng), z = at(rng);
+    tw::RaycastHit a, b;
+    ASSERT_TRUE(tw::Physics::Raycast({x, 5, z}, {0, -1, 0}, a, 20)) << q;
+    ASSERT_TRUE(tw::Physics::Raycast({x + 20, 5, z}, {0, -1, 0}, b, 20)) << q;
+    ASSERT_NEAR(a.point.y, b.point.y, 1e-5) << q;
+  }
+  tw::Mesh whole(*fresh);
+  whole.RecalculateNormals();
+  EXPECT_EQ(fresh->Normals(), whole.Normals());
 }
 
 TEST(Trevalon_Object, AResetAloneLeavesTheMeshShowingTheOldTracks) {

@@ -32,8 +32,8 @@ void Collider::ShapeChanged(bool meshGiven) {
   if (*entry_) (*entry_)->world->ColliderChanged(this, meshGiven);
 }
 
-void Collider::ShapeMoved(const Bounds& moved) {
-  if (*entry_) (*entry_)->world->ColliderMoved(this, moved);
+void Collider::ShapeMoved(const Bounds& moved, IndexRange vertices) {
+  if (*entry_) (*entry_)->world->ColliderMoved(this, moved, vertices);
 }
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/math/Bounds.h"
+#include "platform/math/IndexRange.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -46,7 +47,7 @@ class Collider : public Component {
   void ShapeChanged(bool meshGiven = false);
   /// Tells the physics world that a mesh shape's vertices moved within `moved` (local space,
   /// old and new places) while its triangles stayed the same.
-  void ShapeMoved(const Bounds& moved);
+  void ShapeMoved(const Bounds& moved, IndexRange vertices);
 
  private:
   friend class PhysicsWorld;

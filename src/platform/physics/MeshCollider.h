@@ -30,8 +30,9 @@ class MeshCollider final : public Collider {
   void SetConvex(bool on);
   /// The mesh's vertices moved, all of them within `moved` (local space, covering their old and
   /// new places), and its triangles are the same: the shape's tree is refitted in that region
-  /// instead of rebuilt. Anything else (another vertex count, a convex shape) rebuilds.
-  void RefitMoved(const Bounds& moved) { ShapeMoved(moved); }
+  /// instead of rebuilt. Anything else (another vertex count, a convex shape) rebuilds. Only the
+  /// vertices in `vertices` are read again: the others did not move.
+  void RefitMoved(const Bounds& moved, IndexRange vertices = IndexRange::All()) { ShapeMoved(moved, vertices); }
   /// Mesh preparation flags of the scene set-up, kept and read back; Bullet's trees need none,
   /// so they change nothing.
   int CookingOptions() const { return cookingOptions_; }

@@ -1216,7 +1216,7 @@ void detail::RefitMeshShape::RefitRegion(const btVector3& mn, const btVector3& m
   m_localAabbMax.setMax(mx);
 }
 
-void PhysicsWorld::ColliderMoved(Collider* c, const Bounds& moved) {
+void PhysicsWorld::ColliderMoved(Collider* c, const Bounds& moved, IndexRange vertices) {
   Impl& w = *impl_;
   ColliderEntry* e = Impl::EntryOf(c);
   if (!e) return;
@@ -1229,7 +1229,8 @@ void PhysicsWorld::ColliderMoved(Collider* c, const Bounds& moved) {
   }
   MeshShapeData& d = *e->mesh;
   const auto& verts = mesh->Vertices();
-  for (size_t i = 0; i < verts.size(); ++i) {
+  const size_t end = std::min(vertices.end, verts.size());
+  for (size_t i = vertices.first; i < end; ++i) {
     if (!Finite(verts[i])) {
       ColliderChanged(c, true);  // logged and left without shape there
       return;

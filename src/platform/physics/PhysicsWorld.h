@@ -5,6 +5,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/math/Bounds.h"
+#include "platform/math/IndexRange.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/QueryTriggerInteraction.h"
 #include "platform/physics/RaycastHit.h"
@@ -68,7 +69,7 @@ class PhysicsWorld final : public EngineSystem {
   void AddCollider(Collider* c);
   void RemoveCollider(Collider* c);
   void ColliderChanged(Collider* c, bool meshGiven);
-  void ColliderMoved(Collider* c, const Bounds& moved);
+  void ColliderMoved(Collider* c, const Bounds& moved, IndexRange vertices);
   Bounds ColliderBounds(const Collider* c);
   Rigidbody* ColliderBody(const Collider* c);
   void AddBody(Rigidbody* b);

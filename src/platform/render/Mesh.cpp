@@ -179,7 +179,7 @@ Vector3 Mesh::FaceNormal(uint32_t triangle) const {
   return Vector3::Cross(b - a, c - a);
 }
 
-bool Mesh::MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, Bounds* movedRegion) {
+bool Mesh::MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, Bounds* movedRegion, IndexRange range) {
   if (v.size() != vertices_.size()) {
     Log::Error("Mesh " + name + ": MoveVertices needs one position per vertex (" + std::to_string(vertices_.size()) +
                "), got " + std::to_string(v.size()));
@@ -195,7 +195,8 @@ bool Mesh::MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, 
   const Vector3 boxMin = bounds_.Min(), boxMax = bounds_.Max();
   bool moved = false, boundsStale = false;
   Vector3 regionMin, regionMax, grownMin = boxMin, grownMax = boxMax;
-  for (size_t i = 0; i < v.size(); ++i) {
+  const size_t end = std::min(range.end, v.size());
+  for (size_t i = range.first; i < end; ++i) {
     const Vector3 now = v[i], old = vertices_[i];
     if (now.x == old.x && now.y == old.y && now.z == old.z) continue;
     if (!moved) {

@@ -6,6 +6,7 @@
 
 #include "platform/math/Bounds.h"
 #include "platform/math/Color.h"
+#include "platform/math/IndexRange.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -61,8 +62,10 @@ class Mesh final : public Object {
   /// normals come out as RecalculateNormals gives them; when they were recalculated before and no
   /// triangle changed since, only those around the moved vertices are worked out again, so a
   /// surface pressed in one place costs that place. `movedRegion`, when given, receives the box
-  /// of the moved vertices' old and new positions. Returns whether any vertex moved.
-  bool MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, Bounds* movedRegion = nullptr);
+  /// of the moved vertices' old and new positions. Only the vertices in `range` are compared and
+  /// taken: the caller knows the others did not move. Returns whether any vertex moved.
+  bool MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, Bounds* movedRegion = nullptr,
+                    IndexRange range = IndexRange::All());
   /// Tangents from positions, normals and the first texture coordinates.
   void RecalculateTangents();
   void Clear();

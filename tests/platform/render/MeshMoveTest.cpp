@@ -78,6 +78,21 @@ TEST(MeshMove, PressesAndRepairsGiveTheNormalsAndBoundsOfAWholeRecalculation) {
   EXPECT_EQ(m.Version(), still);
 }
 
+TEST(MeshMove, OnlyTheVerticesInTheGivenRangeAreTaken) {
+  Mesh m = Grid(8);
+  m.RecalculateNormals();
+  std::vector<Vector3> v = m.Vertices();
+  v[3].y -= 1;   // outside the range: the caller says it did not move, so it is not read
+  v[20].y -= 1;  // inside
+  Bounds region;
+  EXPECT_TRUE(m.MoveVertices(v, true, &region, {16, 24}));
+  EXPECT_EQ(m.Vertices()[3], Grid(8).Vertices()[3]);
+  v[3] = Grid(8).Vertices()[3];
+  ExpectSameAsWhole(m, v);
+  EXPECT_FLOAT_EQ(region.Min().x, 4);
+  EXPECT_FALSE(m.MoveVertices(v, true, nullptr, {30, 30})) << "an empty range moves nothing";
+}
+
 TEST(MeshMove, NormalsGivenOrStaleAreWorkedOutWhole) {
   // Normals set by hand, or triangles changed since the last recalculation: the whole mesh.
   Mesh m = Grid(8);
