@@ -101,3 +101,29 @@ TEST(PolygonClip, LargeCoordinatesKeepTheirPrecisionAndOutOfRangeIsRefused) {
   EXPECT_TRUE(PC::Union({Square(0, 0, 10, 10)}, Square(0, 0, tooBig, 10)).empty());
   EXPECT_TRUE(log.HasPart("out of range"));
 }
+
+// A subject the clip covers wholly leaves nothing; one that only touches or crosses the clip's
+// edges, or that holds a hole of the clip, keeps what lies outside it.
+TEST(PolygonClip, DifferenceOfACoveredSubjectIsEmptyAndEverythingElseKeepsTheRest) {
+  const ClipPath octagon = {{30, 0}, {70, 0}, {100, 30}, {100, 70}, {70, 100}, {30, 100}, {0, 70}, {0, 30}};
+  ClipPath reversed(octagon.rbegin(), octagon.rend());
+  // A ring around the hole 40..60 as one path: the outer square, a bridge in, the hole backwards.
+  const ClipPath keyhole = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 50},  {40, 50},
+                            {40, 60}, {60, 60}, {60, 40}, {40, 40}, {40, 50}, {0, 50}};
+  const struct {
+    const char* what;
+    ClipPaths subject;
+    ClipPath clip;
+    double left;  // area left over
+  } cases[] = {
+      {"inside", {Square(40, 40, 60, 60)}, octagon, 0},
+      {"inside, clip wound the other way", {Square(40, 40, 60, 60)}, reversed, 0},
+      {"an outline with its hole, inside", {Square(20, 20, 80, 80), {{40, 40}, {40, 60}, {60, 60}, {60, 40}}}, octagon, 0},
+      {"a corner on the clip's edge", {Square(50, 50, 85, 85)}, octagon, 0},
+      {"a corner outside", {Square(50, 50, 95, 95)}, octagon, 200},  // beyond x + y = 170
+      {"nothing to take from", {}, octagon, 0},
+      {"apart", {Square(200, 200, 220, 220)}, octagon, 400},
+      {"around the clip's hole", {Square(30, 30, 70, 70)}, keyhole, 400},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(NetArea(PC::Difference(c.subject, c.clip)), c.left, 1e-6) << c.what;
+}
