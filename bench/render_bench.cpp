@@ -148,3 +148,74 @@ void BM_FirstDrawnFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstDrawnFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+#include "carving/DestructibleTrunk.h"
+#include "carving/DestructibleTrunkFaceRenderer.h"
+
+namespace {
+
+/// A drawn frame of level 22 in which `N` brushes are painted into the mask of one trunk face that
+/// the frame before drew (540 x 960 offscreen). The brushes of a frame are painted together
+/// before the frame's drawing, so a brush more costs a draw into the mask, not a wait for the
+/// picture before to finish: compare N = 0, 1 and 8.
+void BM_TrunkMaskBrushes(benchmark::State& state) {
+  tw::Application::SetAssetPath(TW_ASSET_DIR);
+  tw::Log::SetEchoToStderr(false);
+  const auto dir = std::filesystem::temp_directory_path() / "tw_mask_bench";
+  tw::PlayerPrefs::UseFolder(dir.string());
+  tw::Services::InstallTestDoubles();
+  {
+    tw::Engine engine;
+    tw::AppOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    auto backend = tw::CreateWindowBackend(o);
+    std::string error;
+    if (!backend || !backend->Open(o, engine, error)) {
+      state.SkipWithError(("no GL context: " + error).c_str());
+      return;
+    }
+    GameSceneOptions options;
+    options.level = 22;
+    BuildGameScene(options);
+    for (int i = 0; i < 3; ++i) {
+      engine.Frame(1.0 / 30);
+      backend->Present();
+    }
+    // The nearest trunk in front of the pair: seen in every frame.
+    DestructibleTrunk* trunk = nullptr;
+    for (tw::Component* c : engine.GetWorld().Components())
+      if (auto* t = dynamic_cast<DestructibleTrunk*>(c); t && t->IsActiveAndEnabled() && t->transform()->Position().z > 0)
+        if (!trunk || t->transform()->Position().z < trunk->transform()->Position().z) trunk = t;
+    auto* face = trunk ? trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>() : nullptr;
+    if (!face) {
+      state.SkipWithError("no trunk face in view");
+      return;
+    }
+    const tw::Vector3 at = trunk->transform()->Position();
+    const tw::Vector2 size = trunk->FaceSize();
+    auto brush = std::make_shared<tw::Mesh>("brush");
+    const float x = at.x + 0.5f * size.x, z = at.z + 0.5f * size.y;
+    brush->SetVertices({{x - 0.3f, z - 0.3f, 0}, {x - 0.3f, z + 0.3f, 0}, {x + 0.3f, z + 0.3f, 0}, {x + 0.3f, z - 0.3f, 0}});
+    brush->SetTriangles({0, 1, 2, 0, 2, 3});
+    tw::Time::SetTimeScale(0);  // the pair stays where it is; the frames are drawn all the same
+    const int brushes = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+      for (int b = 0; b < brushes; ++b)
+        face->DrawBrushInTrunkSpace(brush, at.x, at.z, size.x, size.y, b % 2 ? ClipMode::Add : ClipMode::Sub);
+      engine.Frame(1.0 / 30);
+      backend->Present();
+    }
+    tw::Time::SetTimeScale(1);
+    backend.reset();  // the context goes before the engine
+  }
+  tw::Services::Reset();
+  tw::PlayerPrefs::Close();
+  tw::PlayerPrefs::UseFolder("");
+  std::filesystem::remove_all(dir);
+  tw::Log::SetEchoToStderr(true);
+}
+BENCHMARK(BM_TrunkMaskBrushes)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
