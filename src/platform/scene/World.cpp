@@ -146,36 +146,53 @@ void World::DestroyNow(GameObject* go) {
   // Each object's components as they were before its callbacks (which may add more); one list
   // reused for every object.
   std::vector<std::shared_ptr<Component>> those;
+  bool settled = false;  // a pass ran no callback: `all` is the whole hierarchy as it stands
   for (int pass = 0; pass < 8; ++pass) {
+    bool called = false;
     all.clear();
     Collect(go, all);
     for (GameObject* g : all) keep.push_back(g->shared_from_this());
     for (GameObject* g : all) {
+      // Most objects of a level going at once were switched off before: nothing to disable.
+      if (std::none_of(g->components_.begin(), g->components_.end(),
+                       [](const auto& c) { return c->enableCalled_ && !c->IsDestroyed(); }))
+        continue;
       those.assign(g->components_.begin(), g->components_.end());
       for (const auto& c : those) {
         if (c->IsDestroyed()) continue;
         if (c->enableCalled_) {
           c->enableCalled_ = false;
           Unlisten(c.get());
+          called = true;
           c->OnDisable();
         }
       }
     }
     bool any = false;
     for (GameObject* g : all) {
+      if (std::all_of(g->components_.begin(), g->components_.end(), [](const auto& c) { return c->IsDestroyed(); }))
+        continue;
       those.assign(g->components_.begin(), g->components_.end());
       for (const auto& c : those) {
         if (c->IsDestroyed()) continue;
         any = true;
-        if (c->awoken_) c->OnDestroy();
+        if (c->awoken_) {
+          called = true;
+          c->OnDestroy();
+        }
         c->MarkDestroyed();
       }
     }
-    if (!any) break;
+    if (!any) {
+      settled = !called;
+      break;
+    }
   }
   those.clear();
-  all.clear();
-  Collect(go, all);
+  if (!settled) {
+    all.clear();
+    Collect(go, all);
+  }
   for (GameObject* g : all) {
     for (const auto& c : g->components_) c->MarkDestroyed();  // added in the last pass allowed
     g->MarkDestroyed();
