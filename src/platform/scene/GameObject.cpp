@@ -171,8 +171,11 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
       raw->transform_->localPosition_ = src->transform_->localPosition_;
       raw->transform_->localRotation_ = src->transform_->localRotation_;
       raw->transform_->localScale_ = src->transform_->localScale_;
-      scope.ctx.map[src] = raw;
-      scope.ctx.map[src->transform_] = raw->transform_;
+      // Room for what the copy will hold, made once (a level is thousands of small copies).
+      raw->components_.reserve(src->components_.size());
+      raw->transform_->children_.reserve(src->transform_->children_.size());
+      scope.ctx.Add(src, raw);
+      scope.ctx.Add(src->transform_, raw->transform_);
       pairs.emplace_back(src, raw);
       for (Transform* c : src->transform_->Children()) cloneTree(c->gameObject(), raw->transform_);
       return raw;
@@ -182,7 +185,7 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
       for (const auto& c : src->components_) {
         if (c.get() == src->transform_ || c->IsDestroyed()) continue;
         auto copy = c->CloneComponent();
-        scope.ctx.map[c.get()] = copy.get();
+        scope.ctx.Add(c.get(), copy.get());
         copy->owner_ = dst;
         world.RegisterComponent(copy.get());
         dst->components_.push_back(std::move(copy));

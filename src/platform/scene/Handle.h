@@ -102,11 +102,10 @@ class Handle {
     auto* self = static_cast<Handle*>(h);
     // A gone target's address may have been reused by an object of the template.
     if (!self->obj_ || self->ref_.expired()) return;
-    auto it = ctx.map.find(self->obj_);
-    if (it == ctx.map.end()) return;
+    Object* n = ctx.CopyOf(self->obj_);
+    if (!n) return;
     // The copy has the template's dynamic type, so T sits at the same offset in it.
     auto offset = reinterpret_cast<const char*>(self->ptr_) - reinterpret_cast<const char*>(self->obj_);
-    Object* n = it->second;
     self->obj_ = n;
     self->ptr_ = reinterpret_cast<T*>(reinterpret_cast<char*>(n) + offset);
     self->ref_ = n->weak_from_this();
