@@ -97,7 +97,7 @@ class JoinedTree final : public btOptimizedBvh {
 std::unique_ptr<btOptimizedBvh> BuildTreeInParts(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
                                                  const btVector3& lo, const btVector3& hi) {
   const size_t triangles = indices.size() / 3;
-  const size_t threads = std::max(1u, std::thread::hardware_concurrency());
+  static const size_t threads = std::max(1u, std::thread::hardware_concurrency());  // read once
   const size_t parts = std::min({kTreePartsMost, triangles / kTrianglesPerTreePart, threads});
   if (parts < 2) return nullptr;
 
