@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "HeadlessGl.h"
 #include "AllocationCounter.h"
 #include "paint/PaintTarget.h"
 #include "paint/SplatAtlas.h"
@@ -29,17 +30,8 @@ struct PaintBenchRig {
   bool ok = false;
 
   explicit PaintBenchRig(benchmark::State& state) {
-    tw::Application::SetAssetPath(TW_ASSET_DIR);
-    tw::AppOptions o;
-    o.headless = true;
-    o.width = 64;
-    o.height = 64;
-    backend = tw::CreateWindowBackend(o);
-    std::string error;
-    if (!backend || !backend->Open(o, engine, error)) {
-      state.SkipWithError(("no GL context: " + error).c_str());
-      return;
-    }
+    backend = OpenHeadlessGl(engine, 64, 64, state);
+    if (!backend) return;
     tw::MeshPtr mesh = tw::MeshPrimitives::Plane(4, 4, 16, 16);
     mesh->SetUV2(mesh->UV());
     tw::GameObject* go = tw::GameObject::Create("target");

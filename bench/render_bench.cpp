@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "HeadlessGl.h"
 #include "platform/app/AppOptions.h"
 #include "platform/base/Application.h"
 #include "platform/engine/Engine.h"
@@ -20,18 +21,9 @@
 namespace {
 
 void BM_SubmitFrame2000Renderers(benchmark::State& state) {
-  tw::Application::SetAssetPath(TW_ASSET_DIR);
   tw::Engine engine;
-  tw::AppOptions o;
-  o.headless = true;
-  o.width = 540;
-  o.height = 960;
-  auto backend = tw::CreateWindowBackend(o);
-  std::string error;
-  if (!backend || !backend->Open(o, engine, error)) {
-    state.SkipWithError(("no GL context: " + error).c_str());
-    return;
-  }
+  auto backend = OpenHeadlessGl(engine, 540, 960, state);
+  if (!backend) return;
   std::vector<tw::MeshPtr> meshes;
   for (int i = 0; i < 20; ++i)
     meshes.push_back(i % 2 ? tw::MeshPrimitives::Cube({1, 1.0f + i * 0.1f, 1}) : tw::MeshPrimitives::Sphere(0.5f, 12 + i, 8));
@@ -93,26 +85,14 @@ namespace {
 /// Shaders are compiled when the context opens, so the first drawing should cost about what
 /// the later ones do.
 void BM_FirstDrawnFrame(benchmark::State& state) {
-  tw::Application::SetAssetPath(TW_ASSET_DIR);
-  tw::Log::SetEchoToStderr(false);
-  const auto dir = std::filesystem::temp_directory_path() / "tw_first_frame_bench";
-  tw::PlayerPrefs::UseFolder(dir.string());
-  tw::Services::InstallTestDoubles();
+  BenchGameData data("tw_first_frame_bench");
   double later = 0, load = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::optional<tw::Engine> engine;
     engine.emplace();
-    tw::AppOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    auto backend = tw::CreateWindowBackend(o);
-    std::string error;
-    if (!backend || !backend->Open(o, *engine, error)) {
-      state.SkipWithError(("no GL context: " + error).c_str());
-      return;
-    }
+    auto backend = OpenHeadlessGl(*engine, 540, 960, state);
+    if (!backend) return;
     const auto t0 = std::chrono::steady_clock::now();
     GameSceneOptions options;
     options.level = 22;
@@ -139,11 +119,6 @@ void BM_FirstDrawnFrame(benchmark::State& state) {
   }
   state.counters["later_ms"] = later;
   state.counters["load_ms"] = benchmark::Counter(load, benchmark::Counter::kAvgIterations);
-  tw::Services::Reset();
-  tw::PlayerPrefs::Close();
-  tw::PlayerPrefs::UseFolder("");
-  std::filesystem::remove_all(dir);
-  tw::Log::SetEchoToStderr(true);
 }
 BENCHMARK(BM_FirstDrawnFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -159,23 +134,11 @@ namespace {
 /// before the frame's drawing, so a brush more costs a draw into the mask, not a wait for the
 /// picture before to finish: compare N = 0, 1 and 8.
 void BM_TrunkMaskBrushes(benchmark::State& state) {
-  tw::Application::SetAssetPath(TW_ASSET_DIR);
-  tw::Log::SetEchoToStderr(false);
-  const auto dir = std::filesystem::temp_directory_path() / "tw_mask_bench";
-  tw::PlayerPrefs::UseFolder(dir.string());
-  tw::Services::InstallTestDoubles();
+  BenchGameData data("tw_mask_bench");
   {
     tw::Engine engine;
-    tw::AppOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    auto backend = tw::CreateWindowBackend(o);
-    std::string error;
-    if (!backend || !backend->Open(o, engine, error)) {
-      state.SkipWithError(("no GL context: " + error).c_str());
-      return;
-    }
+    auto backend = OpenHeadlessGl(engine, 540, 960, state);
+    if (!backend) return;
     GameSceneOptions options;
     options.level = 22;
     BuildGameScene(options);
@@ -210,11 +173,6 @@ void BM_TrunkMaskBrushes(benchmark::State& state) {
     tw::Time::SetTimeScale(1);
     backend.reset();  // the context goes before the engine
   }
-  tw::Services::Reset();
-  tw::PlayerPrefs::Close();
-  tw::PlayerPrefs::UseFolder("");
-  std::filesystem::remove_all(dir);
-  tw::Log::SetEchoToStderr(true);
 }
 BENCHMARK(BM_TrunkMaskBrushes)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

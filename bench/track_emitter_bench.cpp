@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "HeadlessGl.h"
 #include "platform/app/AppOptions.h"
 #include "platform/base/Application.h"
 #include "platform/engine/Engine.h"
@@ -56,18 +57,9 @@ Trevalon_Track* Emitter(int layers, bool effects) {
 }
 
 void BM_CanvasStampSubmission(benchmark::State& state) {
-  tw::Application::SetAssetPath(TW_ASSET_DIR);
   tw::Engine engine;
-  tw::AppOptions o;
-  o.headless = true;
-  o.width = 64;
-  o.height = 64;
-  auto backend = tw::CreateWindowBackend(o);
-  std::string error;
-  if (!backend || !backend->Open(o, engine, error)) {
-    state.SkipWithError(("no GL context: " + error).c_str());
-    return;
-  }
+  auto backend = OpenHeadlessGl(engine, 64, 64, state);
+  if (!backend) return;
   {
     tw::GameObject* go = tw::GameObject::Create("canvas");
     go->AddComponent<tw::MeshFilter>()->SetSharedMesh(tw::MeshPrimitives::Plane(4, 4, 2));
