@@ -42,7 +42,7 @@ class RefitMeshShape final : public btBvhTriangleMeshShape {
 /// A mesh of at least two parts' worth of triangles has its tree built in parts, each part on a
 /// thread of its own (at most this many parts, and no more than the machine has processors).
 constexpr size_t kTrianglesPerTreePart = 2048;
-constexpr size_t kTreePartsMost = 4;
+constexpr size_t kTreePartsMost = 8;
 
 /// The quantised tree of the triangles (x, y, z per vertex; three indices per triangle) inside
 /// the box lo..hi, as Bullet's build makes it for that box but built in parts at once; null
