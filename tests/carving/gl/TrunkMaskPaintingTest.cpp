@@ -10,23 +10,9 @@
 namespace tw::test {
 namespace {
 
-// A square brush from world (x0, z0) to (x1, z1).
-MeshPtr Square(float x0, float z0, float x1, float z1) {
-  auto m = std::make_shared<Mesh>("brush");
-  m->SetVertices({{x0, z0, 0}, {x0, z1, 0}, {x1, z1, 0}, {x1, z0, 0}});
-  m->SetTriangles({0, 1, 2, 0, 2, 3});
-  return m;
-}
-
+MeshPtr Square(float x0, float z0, float x1, float z1) { return SquareBrush(x0, z0, x1, z1); }
 /// The mask's red channel at texel (x, y), 0..1.
-float MaskAt(RenderTexture& rt, int x, int y) {
-  auto t = Texture2D::Create(rt.Width(), rt.Height(), TextureFormat::R8);
-  RenderTexture* previous = RenderTexture::active();
-  RenderTexture::SetActive(&rt);
-  t->ReadPixels({0, 0, static_cast<float>(rt.Width()), static_cast<float>(rt.Height())}, 0, 0);
-  RenderTexture::SetActive(previous);
-  return t->GetPixel(x, y).r;
-}
+float MaskAt(RenderTexture& rt, int x, int y) { return TexelAt(rt, x, y, TextureFormat::R8).r; }
 
 DestructibleTrunkFaceRenderer* MakeFace(const MaterialPtr& brush) {
   auto* face = GameObject::Create("trunk")->AddComponent<DestructibleTrunkFaceRenderer>();

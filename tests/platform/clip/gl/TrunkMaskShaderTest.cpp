@@ -9,22 +9,8 @@
 namespace tw::test {
 namespace {
 
-// A square brush from world (x0, z0) to (x1, z1), clockwise with z up.
-MeshPtr Square(float x0, float z0, float x1, float z1) {
-  auto m = std::make_shared<Mesh>("brush");
-  m->SetVertices({{x0, z0, 0}, {x0, z1, 0}, {x1, z1, 0}, {x1, z0, 0}});
-  m->SetTriangles({0, 1, 2, 0, 2, 3});
-  return m;
-}
-
-Color At(RenderTexture& rt, int x, int y) {
-  auto t = Texture2D::Create(rt.Width(), rt.Height());
-  RenderTexture* previous = RenderTexture::active();
-  RenderTexture::SetActive(&rt);
-  t->ReadPixels({0, 0, static_cast<float>(rt.Width()), static_cast<float>(rt.Height())}, 0, 0);
-  RenderTexture::SetActive(previous);
-  return t->GetPixel(x, y);
-}
+MeshPtr Square(float x0, float z0, float x1, float z1) { return SquareBrush(x0, z0, x1, z1); }
+Color At(RenderTexture& rt, int x, int y) { return TexelAt(rt, x, y); }
 
 }  // namespace
 

@@ -14,9 +14,29 @@
 #include "platform/engine/Engine.h"
 #include "platform/base/Screen.h"
 #include "platform/app/WindowBackend.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
 namespace tw::test {
+
+/// A square brush mesh from world (x0, z0) to (x1, z1) in the x/y plane, as the trunk masks take it.
+inline MeshPtr SquareBrush(float x0, float z0, float x1, float z1) {
+  auto m = std::make_shared<Mesh>("brush");
+  m->SetVertices({{x0, z0, 0}, {x0, z1, 0}, {x1, z1, 0}, {x1, z0, 0}});
+  m->SetTriangles({0, 1, 2, 0, 2, 3});
+  return m;
+}
+
+/// The texel (x, y) of a render texture, read back in `format`; the active target is kept.
+inline Color TexelAt(RenderTexture& rt, int x, int y, TextureFormat format = TextureFormat::RGBA32) {
+  auto t = Texture2D::Create(rt.Width(), rt.Height(), format);
+  RenderTexture* previous = RenderTexture::active();
+  RenderTexture::SetActive(&rt);
+  t->ReadPixels({0, 0, static_cast<float>(rt.Width()), static_cast<float>(rt.Height())}, 0, 0);
+  RenderTexture::SetActive(previous);
+  return t->GetPixel(x, y);
+}
 
 class GlTest : public ::testing::Test {
  protected:
