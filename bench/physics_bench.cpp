@@ -3,6 +3,7 @@
 // "per_query" is the time of one cast (shown with SI prefixes: 1.2u = 1.2 microseconds).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,9 @@ constexpr float kPieceLength = 10.0f;
 constexpr float kRoadWidth = 2.0f;
 constexpr int kQueries = 100000;
 
-/// One mesh holding every road piece end to end: each a slab 2 wide, 10 long and 0.5 deep,
+/// One mesh holding `pieces` road pieces end to end: each a slab 2 wide, 10 long and 0.5 deep,
 /// its top cut into half-unit cells (as the merged road of a level is: many small triangles).
-tw::MeshPtr MergedRoad() {
+tw::MeshPtr MergedRoad(int pieces = kPieces) {
   auto mesh = std::make_shared<tw::Mesh>("road");
   std::vector<tw::Vector3> v;
   std::vector<tw::Vector2> uv;
@@ -33,12 +34,12 @@ tw::MeshPtr MergedRoad() {
     auto base = static_cast<uint32_t>(v.size());
     for (tw::Vector3 p : {a, b, c, d}) {
       v.push_back(p);
-      uv.push_back({p.x / kRoadWidth + 0.5f, p.z / (kPieces * kPieceLength)});
+      uv.push_back({p.x / kRoadWidth + 0.5f, p.z / (static_cast<float>(pieces) * kPieceLength)});
     }
     t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   };
   const float cell = 0.5f, h = kRoadWidth / 2, depth = 0.5f;
-  for (int p = 0; p < kPieces; ++p) {
+  for (int p = 0; p < pieces; ++p) {
     float z0 = p * kPieceLength, z1 = z0 + kPieceLength;
     for (float x = -h; x < h - 1e-4f; x += cell)
       for (float z = z0; z < z1 - 1e-4f; z += cell)
@@ -145,5 +146,30 @@ void BM_PhysicsSphereCastDownRoad(benchmark::State& state) {
   Report(state);
 }
 BENCHMARK(BM_PhysicsSphereCastDownRoad)->Arg(0)->Arg(600)->Unit(benchmark::kMillisecond);
+
+/// Building the collider of a road of N pieces (168 triangles each) from its mesh, the tree
+/// included: a level's first start does it once for its merged road. Each build's triangles are
+/// new (one triangle's corners taken in another turn and one vertex moved a little), as a new
+/// level's are: neither a refit nor a tree built before serves.
+void BM_PhysicsRoadColliderBuild(benchmark::State& state) {
+  tw::Engine engine;
+  tw::Log::SetEchoToStderr(false);
+  auto mesh = MergedRoad(static_cast<int>(state.range(0)));
+  auto* collider = tw::GameObject::Create("road")->AddComponent<tw::MeshCollider>(mesh);
+  std::vector<tw::Vector3> v = mesh->Vertices();
+  std::vector<uint32_t> t = mesh->GetTriangles();
+  int hits = 0;
+  for (auto _ : state) {
+    v[0].y += 1e-4f;
+    std::rotate(t.begin(), t.begin() + 1, t.begin() + 3);
+    mesh->SetVertices(v);
+    mesh->SetTriangles(t);
+    collider->SetSharedMesh(mesh);
+    hits += tw::Physics::Raycast({0.1f, 1, 0.1f}, {0, -1, 0}, 2.0f);  // the shape is built by now
+  }
+  benchmark::DoNotOptimize(hits);
+  state.counters["triangles"] = static_cast<double>(mesh->GetTriangles().size() / 3);
+}
+BENCHMARK(BM_PhysicsRoadColliderBuild)->Arg(30)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

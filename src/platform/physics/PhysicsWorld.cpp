@@ -301,11 +301,11 @@ struct PhysicsWorld::Impl {
       return false;
     }
     auto d = std::make_shared<MeshShapeData>();
-    d->vertices.reserve(verts.size() * 3);
-    for (const Vector3& v : verts) {
-      d->vertices.push_back(v.x);
-      d->vertices.push_back(v.y);
-      d->vertices.push_back(v.z);
+    d->vertices.resize(verts.size() * 3);
+    for (size_t i = 0; i < verts.size(); ++i) {
+      d->vertices[i * 3] = verts[i].x;
+      d->vertices[i * 3 + 1] = verts[i].y;
+      d->vertices[i * 3 + 2] = verts[i].z;
     }
     if (uv.size() == verts.size()) d->uv = uv;
     if (uv2.size() == verts.size()) d->uv2 = uv2;
@@ -330,15 +330,10 @@ struct PhysicsWorld::Impl {
       d->array->setPremadeAabb(lo, hi);
       d->tree = TakeBuiltTree(*d);
       const bool fresh = !d->tree;
-      if (fresh) d->tree = detail::BuildTreeInParts(d->vertices, d->indices, lo, hi);
-      if (d->tree) {
-        d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, false);
-        d->bvh->setOptimizedBvh(d->tree.get());
-        if (fresh) KeepBuiltTree(*d);
-      } else {
-        d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, true);
-        KeepBuiltTree(*d);
-      }
+      if (fresh) d->tree = detail::BuildTriangleTree(d->vertices, d->indices, lo, hi);
+      d->bvh = std::make_unique<RefitMeshShape>(d->array.get(), true, false);
+      d->bvh->setOptimizedBvh(d->tree.get());
+      if (fresh) KeepBuiltTree(*d);
       btVector3 mn, mx;
       d->bvh->getAabb(btTransform::getIdentity(), mn, mx);
       d->quantMin = mn - btVector3(0.9f, 0.9f, 0.9f);

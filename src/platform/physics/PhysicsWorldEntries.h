@@ -39,16 +39,10 @@ class RefitMeshShape final : public btBvhTriangleMeshShape {
   bool topNodesFound_ = false;
 };
 
-/// A mesh of at least two parts' worth of triangles has its tree built in parts, each part on a
-/// thread of its own (at most this many parts, and no more than the machine has processors).
-constexpr size_t kTrianglesPerTreePart = 2048;
-constexpr size_t kTreePartsMost = 8;
-
-/// The quantised tree of the triangles (x, y, z per vertex; three indices per triangle) inside
-/// the box lo..hi, as Bullet's build makes it for that box but built in parts at once; null
-/// when the mesh is too small to gain from it (or a part could not be built).
-std::unique_ptr<btOptimizedBvh> BuildTreeInParts(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
-                                                 const btVector3& lo, const btVector3& hi);
+/// The quantised tree of the triangles (x, y, z per vertex; three indices per triangle) inside the
+/// box lo..hi, in the layout of Bullet's own tree; null for a mesh without a triangle.
+std::unique_ptr<btOptimizedBvh> BuildTriangleTree(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
+                                                  const btVector3& lo, const btVector3& hi);
 
 /// Triangles of a mesh collider, copied from the mesh when it was given, with their tree.
 struct MeshShapeData {
@@ -57,8 +51,8 @@ struct MeshShapeData {
   std::vector<Vector2> uv;         // empty when the mesh has none
   std::vector<Vector2> uv2;        // second set; empty when the mesh has none
   std::unique_ptr<btTriangleIndexVertexArray> array;
-  /// The tree when it was taken from the world's store of built trees or built in parts (the
-  /// shape does not own it then); declared before the shape, so it outlives it.
+  /// The tree, taken from the world's store of built trees or built for it (the shape does not
+  /// own it); declared before the shape, so it outlives it.
   std::unique_ptr<btOptimizedBvh> tree;
   std::unique_ptr<RefitMeshShape> bvh;
   std::unique_ptr<btConvexHullShape> hull;

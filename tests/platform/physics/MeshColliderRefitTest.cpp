@@ -74,9 +74,9 @@ float NearestCrossing(const Mesh& m, Vector3 o, Vector3 d, float tMax, int& tria
 
 }  // namespace
 
-// A mesh big enough for its tree to be built in parts at once, its triangles in no order at all:
-// every ray meets what a test of each triangle meets.
-TEST(MeshColliderRefit, ATreeBuiltInPartsFindsWhatEveryTriangleTestedFinds) {
+// A bumpy mesh whose triangles come in no order at all: every ray meets what a test of each
+// triangle meets.
+TEST(MeshColliderRefit, ATreeOfShuffledTrianglesFindsWhatEveryTriangleTestedFinds) {
   Engine engine;
   auto mesh = GridMesh(70);  // 9,522 triangles
   std::vector<Vector3> v = mesh->Vertices();
