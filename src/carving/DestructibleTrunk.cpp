@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "carving/ClipCoords.h"
 #include "carving/ClipTargetRegistry.h"
@@ -62,60 +61,6 @@ std::vector<TrunkBlock> TakeSpareGrid(size_t n) {
   grids.erase(grids.begin() + static_cast<std::ptrdiff_t>(pick));
   spareBlocks -= grid.size();
   return grid;
-}
-/// The answers of the polygon operations of forced digs, by their exact inputs (in the trunk's
-/// clip frame): the holes dug under a level's pickups are the same at every start of the level,
-/// and a row of pickups repeats its cuts from block to block. Main thread only; emptied when full.
-class ForcedCuts {
- public:
-  /// The block's polygons after the cut, worked out once for the same polygons, brush and mode.
-  const IntPolygons& Cut(const IntPolygons& block, const IntPolygon& brush, ClipMode mode,
-                         const std::array<IntPoint, 4>& square) {
-    const uint64_t key = Hash(block, brush, mode);
-    auto it = entries_.find(key);
-    if (it != entries_.end() && it->second.mode == mode && it->second.block == block && it->second.brush == brush)
-      return it->second.result;
-    if (entries_.size() >= kMostEntries) entries_.clear();
-    Entry& e = entries_[key];
-    e.block = block;
-    e.brush = brush;
-    e.mode = mode;
-    e.result = mode == ClipMode::Sub ? tw::PolygonClip::Difference(block, brush) : tw::PolygonClip::Union(block, brush);
-    if (mode == ClipMode::Add) e.result = tw::PolygonClip::Intersection(e.result, IntPolygon(square.begin(), square.end()));
-    return e.result;
-  }
-
- private:
-  struct Entry {
-    IntPolygons block;
-    IntPolygon brush;
-    ClipMode mode = ClipMode::Sub;
-    IntPolygons result;
-  };
-  static constexpr size_t kMostEntries = 4096;
-  static uint64_t Hash(const IntPolygons& block, const IntPolygon& brush, ClipMode mode) {
-    uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(mode);
-    const auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
-    for (const IntPolygon& p : block) {
-      mix(static_cast<int64_t>(p.size()));
-      for (const IntPoint& q : p) {
-        mix(q.X);
-        mix(q.Y);
-      }
-    }
-    mix(-1);
-    for (const IntPoint& q : brush) {
-      mix(q.X);
-      mix(q.Y);
-    }
-    return h;
-  }
-  std::unordered_map<uint64_t, Entry> entries_;
-};
-
-ForcedCuts& TheForcedCuts() {
-  static ForcedCuts cuts;
-  return cuts;
 }
 }  // namespace
 
@@ -224,14 +169,9 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
       const Vector2 centre{ox + (static_cast<float>(x) + 0.5f) * blockSize, oz + (static_cast<float>(y) + 0.5f) * blockSize};
       if (!brush.CheckBlockOverlapping(centre, blockSize)) continue;
       TrunkBlock& block = blocks.value[static_cast<size_t>(x + y * resolutionX)];
-      IntPolygons result;
-      if (force) {
-        result = TheForcedCuts().Cut(block.polygons, moved, mode, SquarePoints(x, y));
-      } else {
-        result = mode == ClipMode::Sub ? tw::PolygonClip::Difference(block.polygons, moved)
-                                       : tw::PolygonClip::Union(block.polygons, moved);
-        if (mode == ClipMode::Add) result = tw::PolygonClip::Intersection(result, BlockSquare(x, y));
-      }
+      IntPolygons result = mode == ClipMode::Sub ? tw::PolygonClip::Difference(block.polygons, moved)
+                                                 : tw::PolygonClip::Union(block.polygons, moved);
+      if (mode == ClipMode::Add) result = tw::PolygonClip::Intersection(result, BlockSquare(x, y));
       if (result == block.polygons) continue;
       block.SetPolygons(std::move(result), depth);
       wallsStale = true;

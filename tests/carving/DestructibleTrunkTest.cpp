@@ -159,40 +159,6 @@ TEST_F(DestructibleTrunkTest, ATrunkSetUpAfterACutOneIsDestroyedStartsWhole) {
   EXPECT_EQ(again->EdgeMesh()->VertexCount(), 6 * 6 * 8);
 }
 
-// The cuts of forced digs are remembered by their exact inputs: a level started again digs its
-// start holes into fresh trunks and gets what the polygon library gives for them.
-TEST_F(DestructibleTrunkTest, ARememberedForcedCutEqualsTheLibrarysCut) {
-  const auto ring = [](float x, float z, float r) {
-    std::vector<Vector2> out;
-    for (int k = 0; k < 12; ++k) out.push_back({x + r * std::cos(0.5236f * float(k)), z + r * std::sin(0.5236f * float(k))});
-    return out;
-  };
-  const ClipBounds hole{{12.2f, 23.5f}, {14.4f, 25.7f}}, fill{{12.6f, 23.9f}, {13.8f, 25.1f}};
-  std::vector<std::vector<TrunkBlock>> results;
-  for (int round = 0; round < 3; ++round) {
-    DestructibleTrunk* trunk = MakeTrunk();
-    OutlineBrush dig(ring(13.3f, 24.6f, 1.1f), hole), back(ring(13.2f, 24.5f, 0.6f), fill);
-    // Twice forced (the second from what was remembered), once through the library directly.
-    if (round < 2) {
-      ClipTargetRegistry::Instance().ApplyClipForce(dig, ClipMode::Sub);
-      ClipTargetRegistry::Instance().ApplyClipForce(back, ClipMode::Add);
-    } else {
-      ClipTargetRegistry::Instance().ApplyClip(dig, ClipMode::Sub);
-      ClipTargetRegistry::Instance().ApplyClip(back, ClipMode::Add);
-    }
-    results.push_back(trunk->Blocks());
-    tw::DestroyImmediate(trunk->gameObject());
-    ClipTargetRegistry::Instance().ClearTargets();
-  }
-  size_t cut = 0;
-  for (size_t i = 0; i < results[0].size(); ++i) {
-    cut += results[0][i].polygons.size() != 1 || results[0][i].polygons[0].size() != 4;
-    EXPECT_EQ(results[1][i].polygons, results[0][i].polygons) << "block " << i;
-    EXPECT_EQ(results[2][i].polygons, results[0][i].polygons) << "block " << i;
-  }
-  EXPECT_GT(cut, 3u) << "the brush cuts blocks partly";
-}
-
 TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
   DestructibleTrunk* trunk = MakeTrunk();
   const auto squares = trunk->Blocks();

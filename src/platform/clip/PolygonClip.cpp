@@ -1,6 +1,7 @@
 #include "platform/clip/PolygonClip.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <clipper.hpp>
 
@@ -68,6 +69,166 @@ bool InsideClip(const ClipPaths& subject, const ClipPath& clip) {
   return true;
 }
 
+// ---- a convex subject minus a convex clip ------------------------------------------------------
+// A dig cuts mostly whole blocks (squares) with a round brush: both convex. Their difference is
+// worked out here by walking both outlines, the turns and crossings decided exactly; a contact
+// that is not a clean crossing (a corner on the other's edge, edges in line) goes to the library.
+
+/// Coordinates below this keep every product of the walk exact in 128 bits.
+constexpr int64_t kConvexRange = int64_t(1) << 30;
+
+bool Small(const ClipPath& path) {
+  return std::all_of(path.begin(), path.end(), [](const ClipPoint& p) {
+    return p.X < kConvexRange && p.X > -kConvexRange && p.Y < kConvexRange && p.Y > -kConvexRange;
+  });
+}
+
+/// 1 when the path is strictly convex and wound counter-clockwise (y up), -1 when strictly convex
+/// and wound clockwise, 0 otherwise (a turn in line or the other way, or a path winding twice).
+int ConvexWinding(const ClipPath& p) {
+  const size_t n = p.size();
+  if (n < 3) return 0;
+  int sign = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int t = Turn(p[i], p[(i + 1) % n], p[(i + 2) % n]);
+    if (t == 0 || (sign != 0 && t != sign)) return 0;
+    sign = t;
+  }
+  // Turning one way throughout, the path goes round once when its x direction changes twice.
+  int changes = 0, first = 0, last = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t dx = p[(i + 1) % n].X - p[i].X;
+    const int d = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+    if (d == 0) continue;
+    if (first == 0) first = d;
+    else if (d != last) ++changes;
+    last = d;
+  }
+  if (last != first) ++changes;
+  return changes == 2 ? sign : 0;
+}
+
+/// Whether p lies on an edge of the path.
+bool OnOutline(const ClipPath& path, const ClipPoint& p) {
+  for (size_t i = 0, n = path.size(); i < n; ++i) {
+    const ClipPoint& a = path[i];
+    const ClipPoint& b = path[(i + 1) % n];
+    if (Turn(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+        p.Y <= std::max(a.Y, b.Y))
+      return true;
+  }
+  return false;
+}
+
+/// Whether p lies strictly inside the counter-clockwise convex path.
+bool InsideConvex(const ClipPath& path, const ClipPoint& p) {
+  for (size_t i = 0, n = path.size(); i < n; ++i)
+    if (Turn(path[i], path[(i + 1) % n], p) <= 0) return false;
+  return true;
+}
+
+/// p / d rounded to the nearest integer, halves away from zero (d > 0).
+int64_t RoundedQuotient(Wide p, Wide d) {
+  return static_cast<int64_t>(p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d));
+}
+
+/// The crossing of segments ab and cd (which cross at a point inside both), rounded.
+ClipPoint CrossingPoint(const ClipPoint& a, const ClipPoint& b, const ClipPoint& c, const ClipPoint& d) {
+  const Wide ex = b.X - a.X, ey = b.Y - a.Y, fx = d.X - c.X, fy = d.Y - c.Y;
+  Wide den = ex * fy - ey * fx;
+  Wide num = Wide(c.X - a.X) * fy - Wide(c.Y - a.Y) * fx;
+  if (den < 0) {
+    den = -den;
+    num = -num;
+  }
+  return {a.X + RoundedQuotient(ex * num, den), a.Y + RoundedQuotient(ey * num, den)};
+}
+
+/// Drops repeated points and points in line with their neighbours (rounding can make both).
+void Tidy(ClipPath& path) {
+  bool changed = true;
+  while (changed && path.size() >= 3) {
+    changed = false;
+    for (size_t i = 0; i < path.size() && path.size() >= 3; ++i) {
+      const size_t n = path.size();
+      const ClipPoint& prev = path[(i + n - 1) % n];
+      const ClipPoint& next = path[(i + 1) % n];
+      if (path[i] == next || Turn(prev, path[i], next) == 0) {
+        path.erase(path.begin() + static_cast<std::ptrdiff_t>(i));
+        changed = true;
+      }
+    }
+  }
+  if (path.size() < 3) path.clear();
+}
+
+/// subject minus clip when the subject is one strictly convex counter-clockwise path and the
+/// clip a strictly convex path (either way round) that meets it only in clean crossings; nothing
+/// otherwise. Outer paths come counter-clockwise, a hole clockwise, as the library gives them.
+std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& clip) {
+  if (!Small(s) || !Small(clip) || ConvexWinding(s) != 1) return std::nullopt;
+  const int clipWinding = ConvexWinding(clip);
+  if (clipWinding == 0) return std::nullopt;
+  ClipPath c = clip;
+  if (clipWinding < 0) std::reverse(c.begin(), c.end());
+  for (const ClipPoint& p : c)
+    if (OnOutline(s, p)) return std::nullopt;
+  for (const ClipPoint& p : s)
+    if (OnOutline(c, p)) return std::nullopt;
+
+  const size_t n = s.size(), m = c.size();
+  struct Crossing {
+    size_t edge;      // of the subject
+    size_t clipEdge;  // of the clip
+    bool into;        // the subject's outline goes into the clip here
+    ClipPoint at;
+  };
+  std::vector<Crossing> xs;
+  for (size_t i = 0; i < n; ++i) {
+    const ClipPoint& a = s[i];
+    const ClipPoint& b = s[(i + 1) % n];
+    const size_t before = xs.size();
+    for (size_t j = 0; j < m; ++j) {
+      const ClipPoint& c0 = c[j];
+      const ClipPoint& c1 = c[(j + 1) % m];
+      const int ta = Turn(c0, c1, a), tb = Turn(c0, c1, b);
+      if (ta * tb >= 0) continue;
+      if (Turn(a, b, c0) * Turn(a, b, c1) >= 0) continue;
+      xs.push_back({i, j, tb > 0, CrossingPoint(a, b, c0, c1)});
+    }
+    // An edge that crosses the convex clip twice goes in first, then out.
+    if (xs.size() - before == 2 && !xs[before].into) std::swap(xs[before], xs[before + 1]);
+    if (xs.size() - before > 2) return std::nullopt;
+  }
+
+  if (xs.empty()) {
+    if (InsideConvex(c, s[0])) return ClipPaths{};  // covered
+    if (InsideConvex(s, c[0])) return ClipPaths{s, ClipPath(c.rbegin(), c.rend())};  // a hole
+    return ClipPaths{s};  // apart
+  }
+  const size_t k = xs.size();
+  for (size_t q = 0; q < k; ++q)
+    if (xs[q].into == xs[(q + 1) % k].into) return std::nullopt;  // cannot happen for convex outlines
+
+  // Each piece: from where the subject's outline leaves the clip, along the subject to where it
+  // goes in again, then back along the clip's outline (inside the subject) the other way round.
+  ClipPaths pieces;
+  for (size_t q = 0; q < k; ++q) {
+    const Crossing& out = xs[q];
+    if (out.into) continue;
+    const Crossing& in = xs[(q + 1) % k];
+    ClipPath piece{out.at};
+    const size_t corners = in.edge == out.edge ? n : (in.edge + n - out.edge) % n;
+    for (size_t v = 1; v <= corners; ++v) piece.push_back(s[(out.edge + v) % n]);
+    piece.push_back(in.at);
+    const size_t clipCorners = (in.clipEdge + m - out.clipEdge) % m;
+    for (size_t v = 0; v < clipCorners; ++v) piece.push_back(c[(in.clipEdge + m - v) % m]);
+    Tidy(piece);
+    if (!piece.empty()) pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
 ClipperLib::Path ToLib(const ClipPath& path) {
   ClipperLib::Path out;
   out.reserve(path.size());
@@ -88,6 +249,8 @@ ClipPaths Run(ClipperLib::ClipType type, const ClipPaths& subject, const ClipPat
   // Nothing is left of a subject that is empty or that the clip wholly covers: the answer
   // the library would give, without it (a dig covers most of the blocks it reaches).
   if (type == ClipperLib::ctDifference && (subject.empty() || InsideClip(subject, clip))) return {};
+  if (type == ClipperLib::ctDifference && subject.size() == 1)
+    if (std::optional<ClipPaths> cut = ConvexDifference(subject[0], clip)) return std::move(*cut);
   ClipperLib::Paths subj;
   subj.reserve(subject.size());
   for (const ClipPath& s : subject) subj.push_back(ToLib(s));

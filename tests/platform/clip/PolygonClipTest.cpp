@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "platform/base/Log.h"
 
@@ -126,4 +129,91 @@ TEST(PolygonClip, DifferenceOfACoveredSubjectIsEmptyAndEverythingElseKeepsTheRes
       {"around the clip's hole", {Square(30, 30, 70, 70)}, keyhole, 400},
   };
   for (const auto& c : cases) EXPECT_NEAR(NetArea(PC::Difference(c.subject, c.clip)), c.left, 1e-6) << c.what;
+}
+
+namespace {
+
+/// A regular polygon of `corners` points around (cx, cy), rounded to whole units.
+ClipPath Ring(double cx, double cy, double r, int corners, double turn, bool clockwise) {
+  ClipPath p;
+  for (int i = 0; i < corners; ++i) {
+    const double a = turn + (clockwise ? -1 : 1) * 2 * M_PI * i / corners;
+    p.push_back({std::llround(cx + r * std::cos(a)), std::llround(cy + r * std::sin(a))});
+  }
+  return p;
+}
+
+double DistanceToOutline(const ClipPath& p, double x, double y) {
+  double best = 1e300;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const double ax = double(p[i].X), ay = double(p[i].Y);
+    const double bx = double(p[(i + 1) % p.size()].X), by = double(p[(i + 1) % p.size()].Y);
+    const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+    const double t = len > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(ax + t * dx - x, ay + t * dy - y));
+  }
+  return best;
+}
+
+/// Checks the difference of the square 0..1000 and the clip against a point test of both, away
+/// from their outlines, and that the paths hold no repeated point or point in line.
+void ExpectSquareMinus(const ClipPath& clip, const std::string& what) {
+  const ClipPath square = Square(0, 0, 1000, 1000);
+  const ClipPaths r = PC::Difference({square}, clip);
+  for (const ClipPath& p : r) {
+    ASSERT_GE(p.size(), 3u) << what;
+    for (size_t i = 0; i < p.size(); ++i) {
+      const auto& a = p[i];
+      const auto& b = p[(i + 1) % p.size()];
+      const auto& c = p[(i + 2) % p.size()];
+      ASSERT_NE(a, b) << what;
+      ASSERT_NE((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X), 0) << what << ": a point in line";
+    }
+  }
+  int wrong = 0;
+  for (double x = -40.5; x < 1040; x += 17.3)
+    for (double y = -40.5; y < 1040; y += 15.1) {
+      if (DistanceToOutline(square, x, y) < 3 || DistanceToOutline(clip, x, y) < 3) continue;
+      const bool expected = Covers({square}, x, y) && !Covers({clip}, x, y);
+      if (Covers(r, x, y) != expected) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0) << what;
+}
+
+}  // namespace
+
+// A whole block cut by a round brush, the commonest cut of a dig: a bite into one side, a corner
+// taken, the block split in two, a hole, covered, apart, either winding of the brush, and brushes
+// of every size and place; each result is the region a point test of the two outlines gives.
+TEST(PolygonClip, ASquareMinusAConvexBrushIsTheRegionOutsideTheBrush) {
+  const struct {
+    const char* what;
+    ClipPath clip;
+  } cases[] = {
+      {"a bite into one side", Ring(500, -100, 300, 24, 0.1, false)},
+      {"a corner taken", Ring(1000, 1000, 400, 17, 0.3, false)},
+      {"two sides crossed", Ring(1000, 500, 700, 31, 0.05, true)},
+      {"split in two", {{-200, 480}, {500, 470}, {1200, 490}, {500, 530}}},
+      {"a hole", Ring(500, 500, 200, 12, 0.2, false)},
+      {"a hole, wound the other way", Ring(500, 500, 200, 12, 0.2, true)},
+      {"covered", Ring(500, 500, 900, 20, 0.0, false)},
+      {"apart", Ring(2000, 500, 300, 9, 0.0, false)},
+      {"a crossing a hair from a corner (rounded onto it)", {{-7, -73}, {300, -73}, {3, 27}}},
+      {"a corner on the square's edge (the library's case)", {{500, 0}, {700, -300}, {900, 0}, {700, 300}}},
+  };
+  for (const auto& c : cases) ExpectSquareMinus(c.clip, c.what);
+  // A star drawn in one stroke turns one way at every corner but goes round twice.
+  const ClipPath five = Ring(500, 500, 450, 5, 0.3, false);
+  ExpectSquareMinus({five[0], five[2], five[4], five[1], five[3]}, "a five-pointed star");
+
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> at(-700, 1700), radius(30, 1600), turn(0, 6.3);
+  std::uniform_int_distribution<int> corners(3, 40);
+  for (int q = 0; q < 200; ++q) {
+    const ClipPath clip = Ring(at(rng), at(rng), radius(rng), corners(rng), turn(rng), q % 2 == 1);
+    ExpectSquareMinus(clip, "random brush " + std::to_string(q));
+  }
+  // An untouched square is handed back as it was: the dig leaves its block alone.
+  EXPECT_EQ(PC::Difference({Square(0, 0, 1000, 1000)}, Ring(3000, 0, 100, 8, 0, false)),
+            ClipPaths{Square(0, 0, 1000, 1000)});
 }
