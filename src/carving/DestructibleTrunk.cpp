@@ -132,7 +132,9 @@ void DestructibleTrunk::Initialize() {
   for (int x = 0; x < resolutionX; ++x)
     for (int y = 0; y < resolutionY; ++y)
       blocks.value[static_cast<size_t>(x + y * resolutionX)].SetPolygon(SquarePoints(x, y), depth);
-  UpdateEdgeMesh();
+  // The wall mesh is made at the end of the frame, once, with the holes dug meanwhile (a level
+  // start digs under its pickups right after setting its trunks up).
+  wallsStale = true;
 }
 
 void DestructibleTrunk::ExecuteClip(IClip& brush, ClipMode mode) { Clip(brush, mode, false); }
@@ -187,25 +189,16 @@ void DestructibleTrunk::LateUpdate() {
 
 void DestructibleTrunk::UpdateEdgeMesh() {
   wallsStale = false;
-  size_t vertexCount = 0, indexCount = 0;
-  for (const TrunkBlock& block : blocks.value) {
-    vertexCount += block.vertices.size();
-    indexCount += block.triangles.size();
-  }
+  size_t vertexCount = 0;
+  for (const TrunkBlock& block : blocks.value) vertexCount += block.WallVertexCount();
   std::vector<Vector3> vertices, normals;
   std::vector<Vector2> uvs;
   std::vector<uint32_t> triangles;
   vertices.reserve(vertexCount);
   normals.reserve(vertexCount);
   uvs.reserve(vertexCount);
-  triangles.reserve(indexCount);
-  for (const TrunkBlock& block : blocks.value) {
-    const uint32_t offset = static_cast<uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), block.vertices.begin(), block.vertices.end());
-    uvs.insert(uvs.end(), block.uvs.begin(), block.uvs.end());
-    normals.insert(normals.end(), block.normals.begin(), block.normals.end());
-    for (int32_t t : block.triangles) triangles.push_back(offset + static_cast<uint32_t>(t));
-  }
+  triangles.reserve(3 * vertexCount);
+  for (const TrunkBlock& block : blocks.value) block.AppendWalls(vertices, uvs, normals, triangles);
   if (tw::Mesh* mesh = edgeMesh.value.get()) {
     mesh->Clear();
     mesh->SetVertices(std::move(vertices));

@@ -53,11 +53,18 @@ TEST_F(DestructibleTrunkTest, FreshTrunkHoldsOneSquarePerBlockWithClosedWallsAnd
       ASSERT_EQ(b.polygons.size(), 1u);
       EXPECT_EQ(b.polygons[0], trunk->BlockSquare(x, y));
     }
+  EXPECT_TRUE(trunk->WallsStale()) << "the walls are made at the end of the frame";
+  engine.Frame(1.0 / 30);
+  EXPECT_FALSE(trunk->WallsStale());
   EXPECT_EQ(trunk->EdgeMesh()->VertexCount(), 800);
   EXPECT_EQ(trunk->EdgeMesh()->IndexCount(), 2400);
-  // The first block's walls: the last edge closes back to the first point.
-  const auto& t = trunk->Blocks()[0].triangles;
-  EXPECT_EQ(std::vector<int32_t>(t.end() - 6, t.end()), (std::vector<int32_t>{6, 0, 7, 0, 1, 7}));
+  // The first block's walls, worked out from its square: the last edge closes back to the first
+  // point; the second block's follow them.
+  const auto& t = trunk->EdgeMesh()->GetTriangles();
+  EXPECT_EQ(std::vector<uint32_t>(t.begin() + 18, t.begin() + 30), (std::vector<uint32_t>{6, 0, 7, 0, 1, 7, 8, 10, 9, 10, 11, 9}));
+  const auto& v = trunk->EdgeMesh()->Vertices();
+  EXPECT_EQ(v[0], (tw::Vector3{0, 1, 0}));
+  EXPECT_EQ(v[1], (tw::Vector3{0, 1, trunk->depth}));
   // The face quad's texture coordinates are local x / W and y / H; the mask is bound to it.
   const auto& fm = *trunk->FaceMesh();
   for (size_t i = 0; i < 4; ++i) {
@@ -110,6 +117,7 @@ TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouch
 
 TEST_F(DestructibleTrunkTest, ABrushOutlineOutOfTheClipRangeLeavesEveryBlockWhole) {
   DestructibleTrunk* trunk = MakeTrunk();
+  engine.Frame(1.0 / 30);  // the new trunk's walls are made
   const auto before = trunk->Blocks();
   // A cut whose outline holds a point that no clip unit can stand for (a NaN position, say):
   // the polygon operations would refuse it and hand back nothing for each touched block.
@@ -156,11 +164,13 @@ TEST_F(DestructibleTrunkTest, ATrunkSetUpAfterACutOneIsDestroyedStartsWhole) {
     EXPECT_EQ(a.normals, b.normals) << i;
     EXPECT_EQ(a.triangles, b.triangles) << i;
   }
+  engine.Frame(1.0 / 30);
   EXPECT_EQ(again->EdgeMesh()->VertexCount(), 6 * 6 * 8);
 }
 
 TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
   DestructibleTrunk* trunk = MakeTrunk();
+  engine.Frame(1.0 / 30);  // the new trunk's walls are made
   const auto squares = trunk->Blocks();
   struct Case {
     const char* name;
