@@ -5,7 +5,8 @@
 // pickups are dug. Target: under 10 ms.
 // BM_LevelStart/N: level N from `LvlReset` to the end of the first frame. Target: 16 ms on
 // every shipped level.
-// BM_NextLevelStart: every level in turn, as after a won run (the road's tree is built anew).
+// BM_NextLevelStart: every level in turn, as after a won run (the road's tree is built anew);
+//   each level's median start (L01...) and the slowest of them.
 // BM_LevelStartScaled/K: the longest level's road K times over; the cost grows linearly.
 #include <benchmark/benchmark.h>
 
@@ -175,19 +176,25 @@ void BM_NextLevelStart(benchmark::State& state) {
   GameRig rig(1);
   GameManager& gm = rig.gm();
   const int levels = ShippedLevelCount();
-  std::vector<double> perLevel(static_cast<size_t>(levels + 1), 0.0);
-  std::vector<int> counts(static_cast<size_t>(levels + 1), 0);
+  std::vector<std::vector<double>> perLevel(static_cast<size_t>(levels + 1));
   for (auto _ : state) {
     gm.Level = gm.Level % levels + 1;
     const auto t0 = std::chrono::steady_clock::now();
     gm.LvlReset();
     rig.engine->Frame(1.0 / 30);
-    perLevel[static_cast<size_t>(gm.Level)] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    ++counts[static_cast<size_t>(gm.Level)];
+    perLevel[static_cast<size_t>(gm.Level)].push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
+  // Each level's median start (ms), and the slowest of them.
   double slowest = 0;
-  for (int l = 1; l <= levels; ++l)
-    if (counts[static_cast<size_t>(l)] > 0) slowest = std::max(slowest, perLevel[static_cast<size_t>(l)] / counts[static_cast<size_t>(l)]);
+  for (int l = 1; l <= levels; ++l) {
+    std::vector<double>& times = perLevel[static_cast<size_t>(l)];
+    if (times.empty()) continue;
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    slowest = std::max(slowest, median);
+    state.counters[(l < 10 ? "L0" : "L") + std::to_string(l)] = median;
+  }
   state.counters["slowest_ms"] = slowest;
 }
 BENCHMARK(BM_NextLevelStart)->Unit(benchmark::kMillisecond)->Iterations(220);
