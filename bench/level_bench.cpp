@@ -7,6 +7,8 @@
 // every shipped level.
 // BM_NextLevelStart: every level in turn, as after a won run (the road's tree is built anew);
 //   each level's median start (L01...) and the slowest of them.
+// Each start is followed by a second of play, untimed; `after_ms` is the median of the slowest
+// frame of that second (the previous level is freed over those frames).
 // BM_LevelStartScaled/K: the longest level's road K times over; the cost grows linearly.
 #include <benchmark/benchmark.h>
 
@@ -147,9 +149,30 @@ void SpreadCounters(benchmark::State& state, std::vector<double> ms) {
   state.counters["max_ms"] = ms.back();
 }
 
+/// Plays on, untimed, for a second after a start, as a run does: the previous level's objects are
+/// freed over these frames, not during the next start. Gives the slowest of these frames (ms).
+double Settle(benchmark::State& state, GameRig& rig) {
+  state.PauseTiming();
+  double slowest = 0;
+  for (int i = 0; i < 30; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    rig.engine->Frame(1.0 / 30);
+    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.ResumeTiming();
+  return slowest;
+}
+
+/// The median of the slowest frames after each start, as a counter.
+void AfterStartCounter(benchmark::State& state, std::vector<double> slowest) {
+  if (slowest.empty()) return;
+  std::sort(slowest.begin(), slowest.end());
+  state.counters["after_ms"] = slowest[slowest.size() / 2];
+}
+
 void LevelStart(benchmark::State& state, GameRig& rig) {
   GameManager& gm = rig.gm();
-  std::vector<double> ms;
+  std::vector<double> ms, after;
   uint64_t allocations = 0;
   for (auto _ : state) {
     const uint64_t a0 = AllocationCount();
@@ -158,7 +181,9 @@ void LevelStart(benchmark::State& state, GameRig& rig) {
     rig.engine->Frame(1.0 / 30);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     allocations = AllocationCount() - a0;
+    after.push_back(Settle(state, rig));
   }
+  AfterStartCounter(state, std::move(after));
   state.counters["segments"] = static_cast<double>(gm.PanelCount);
   state.counters["allocs"] = static_cast<double>(allocations);
   SpreadCounters(state, std::move(ms));
@@ -177,6 +202,7 @@ void BM_NextLevelStart(benchmark::State& state) {
   GameManager& gm = rig.gm();
   const int levels = ShippedLevelCount();
   std::vector<std::vector<double>> perLevel(static_cast<size_t>(levels + 1));
+  std::vector<double> after;
   for (auto _ : state) {
     gm.Level = gm.Level % levels + 1;
     const auto t0 = std::chrono::steady_clock::now();
@@ -184,7 +210,9 @@ void BM_NextLevelStart(benchmark::State& state) {
     rig.engine->Frame(1.0 / 30);
     perLevel[static_cast<size_t>(gm.Level)].push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    after.push_back(Settle(state, rig));
   }
+  AfterStartCounter(state, std::move(after));
   // Each level's median start (ms), and the slowest of them.
   double slowest = 0;
   for (int l = 1; l <= levels; ++l) {

@@ -124,7 +124,7 @@ void Engine::Frame(double wallDelta) {
     world_->EndPhase();
   }
 
-  world_->ProcessDestroys(time_.gameTime);
+  world_->ProcessDestroys(time_.gameTime, true);
   if (!pendingScene_.empty()) {
     std::string name;
     name.swap(pendingScene_);

@@ -112,7 +112,8 @@ void World::QueueDestroy(Object* target, double atTime) {
   destroys_.push_back({target->weak_from_this(), target, atTime});
 }
 
-void World::ProcessDestroys(double now) {
+void World::ProcessDestroys(double now, bool spreadFrees) {
+  FreeSome();
   if (destroys_.empty() && !dirtyLists_) return;
   // Destroys queued by OnDestroy callbacks are carried out in the same pass.
   for (size_t i = 0; i < destroys_.size();) {
@@ -128,7 +129,15 @@ void World::ProcessDestroys(double now) {
     else if (auto* c = dynamic_cast<Component*>(p.target))
       DestroyComponentNow(c);
   }
-  Compact();
+  Compact(spreadFrees);
+}
+
+void World::FreeSome() {
+  if (toFree_.empty()) return;
+  // At least a batch, more while several levels' worth wait (one frame after another that
+  // replaces its level must not let them pile up).
+  const size_t n = std::min(toFree_.size(), std::max(kFreedAtOnce, toFree_.size() / 8));
+  toFree_.erase(toFree_.end() - static_cast<std::ptrdiff_t>(n), toFree_.end());
 }
 
 void World::Collect(GameObject* go, std::vector<GameObject*>& out) {
@@ -219,7 +228,7 @@ void World::DestroyComponentNow(Component* c) {
   dirtyLists_ = true;
 }
 
-void World::Compact() {
+void World::Compact(bool spreadFrees) {
   if (!dirtyLists_) return;
   dirtyLists_ = false;
   TidyPhases();  // before anything is freed
@@ -247,6 +256,8 @@ void World::Compact() {
     d->transform_->parent_ = nullptr;
     d->transform_->children_.clear();
   }
+  if (spreadFrees && dead.size() > kFreedAtOnce)
+    toFree_.insert(toFree_.end(), std::make_move_iterator(dead.begin()), std::make_move_iterator(dead.end()));
   dead.clear();
 }
 
@@ -263,6 +274,7 @@ void World::DestroyAll(bool keepPersistent) {
                   destroys_.end());
   dirtyLists_ = true;
   Compact();
+  toFree_.clear();
 }
 
 void World::QueueStart(Component* c) {

@@ -43,8 +43,10 @@ class World {
 
   /// Destroy at the end of the frame in which game time reaches `atTime`.
   void QueueDestroy(Object* target, double atTime);
-  /// Carries out every queued destroy that is due at game time `now`.
-  void ProcessDestroys(double now);
+  /// Carries out every queued destroy that is due at game time `now`. At the end of a frame
+  /// (`spreadFrees`), objects leaving the world by the thousand (a level replaced) are freed over
+  /// the following frames, a few hundred a frame; they are gone from the world at once.
+  void ProcessDestroys(double now, bool spreadFrees = false);
   /// Destroys an object and its children at once.
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
@@ -61,7 +63,9 @@ class World {
 
  private:
   void Collect(GameObject* go, std::vector<GameObject*>& out);
-  void Compact();
+  void Compact(bool spreadFrees = false);
+  /// Frees some of the objects left to be freed later.
+  void FreeSome();
   /// Drops phase-list entries that are disabled or destroyed (nulls them while a phase runs).
   void TidyPhases();
   void InsertInPhase(unsigned phase, Component* c);
@@ -85,6 +89,9 @@ class World {
   bool phasesStale_ = false;
   uint64_t nextOrder_ = 1;
   std::vector<std::pair<const void*, std::vector<Component*>>> kinds_;
+  /// Objects out of the world (destroyed, unlinked) still to be freed, a batch each frame.
+  std::vector<std::shared_ptr<GameObject>> toFree_;
+  static constexpr size_t kFreedAtOnce = 256;
 };
 
 }  // namespace tw

@@ -27,6 +27,15 @@ class Script : public Component {
   }
 };
 
+/// Counts its frees.
+class Counted : public Component {
+  TW_COMPONENT(Counted)
+
+ public:
+  static inline int freed = 0;
+  ~Counted() override { ++freed; }
+};
+
 struct DestroyTest : testing::Test {
   Engine engine;
   DestroyTest() { TakeEvents(); }
@@ -196,6 +205,41 @@ TEST_F(DestroyTest, ImmediateDestroyForTools) {
   DestroyImmediate(o);
   EXPECT_FALSE(h);
   EXPECT_EQ(TakeEvents(), (Lines{"tool.OnDisable", "tool.OnDestroy"}));
+}
+
+// A level replaced takes thousands of objects with it: they are gone from the world at the end of
+// the frame and freed over the next frames, a few hundred a frame; a few objects are freed at once.
+TEST_F(DestroyTest, ThousandsOfObjectsAreFreedOverTheNextFramesAndAFewAtOnce) {
+  const auto make = [](int children) {
+    GameObject* root = GameObject::Create("level");
+    for (int i = 0; i < children; ++i) GameObject::Create("piece", root->transform())->AddComponent<Counted>();
+    return root;
+  };
+  GameObject* small = make(10);
+  Counted::freed = 0;
+  Destroy(small);
+  Frame();
+  EXPECT_EQ(Counted::freed, 10);
+
+  const size_t before = engine.GetWorld().Objects().size();
+  GameObject* level = make(3000);
+  Handle<GameObject> h = level;
+  Counted::freed = 0;
+  Destroy(level);
+  Frame();
+  EXPECT_FALSE(h);
+  EXPECT_EQ(engine.GetWorld().Objects().size(), before);
+  EXPECT_EQ(GameObject::Find("piece"), nullptr);
+  EXPECT_LT(Counted::freed, 3000) << "not all in the frame that destroyed them";
+  int frames = 0;
+  while (Counted::freed < 3000 && frames < 100) {
+    const int was = Counted::freed;
+    Frame();
+    ++frames;
+    EXPECT_GT(Counted::freed, was);
+  }
+  EXPECT_EQ(Counted::freed, 3000);
+  EXPECT_LE(frames, 12);
 }
 
 }  // namespace
