@@ -42,6 +42,18 @@ Vector3 Tw(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion Tw(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+/// The box of the corners of the triangles (three indices each), in one pass.
+template <typename Index>
+void CornersBox(const std::vector<Vector3>& verts, const std::vector<Index>& tris, btVector3& lo, btVector3& hi) {
+  lo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  hi = -lo;
+  for (Index i : tris) {
+    const Vector3& v = verts[static_cast<size_t>(i)];
+    lo.setMin(Bt(v));
+    hi.setMax(Bt(v));
+  }
+}
 float Clamp(float v, float lo) { return v < lo ? lo : v; }
 
 float ClampScale(float s) {
@@ -283,19 +295,18 @@ struct PhysicsWorld::Impl {
         std::equal(tris.begin(), tris.end(), e.mesh->indices.begin(),
                    [](uint32_t a, int b) { return static_cast<int>(a) == b; })) {
       MeshShapeData& d = *e.mesh;
-      btVector3 mn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), mx = -mn;
       for (size_t i = 0; i < verts.size(); ++i) {
         d.vertices[i * 3] = verts[i].x;
         d.vertices[i * 3 + 1] = verts[i].y;
         d.vertices[i * 3 + 2] = verts[i].z;
-        mn.setMin(Bt(verts[i]));
-        mx.setMax(Bt(verts[i]));
       }
       if (uv.size() == verts.size()) d.uv = uv;
       else d.uv.clear();
       if (uv2.size() == verts.size()) d.uv2 = uv2;
       else d.uv2.clear();
-      d.bvh->refitTree(mn, mx);
+      btVector3 mn, mx;
+      CornersBox(verts, tris, mn, mx);
+      d.bvh->RefitWhole(mn, mx);
       d.quantMin = mn - btVector3(0.9f, 0.9f, 0.9f);
       d.quantMax = mx + btVector3(0.9f, 0.9f, 0.9f);
       return false;
@@ -321,12 +332,8 @@ struct PhysicsWorld::Impl {
           static_cast<int>(verts.size()), d->vertices.data(), static_cast<int>(3 * sizeof(btScalar)));
       // The shape's box from the triangles' corners, in one pass (Bullet's own way searches
       // every triangle six times).
-      btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-      for (uint32_t i : tris) {
-        const Vector3& v = verts[i];
-        lo.setMin(Bt(v));
-        hi.setMax(Bt(v));
-      }
+      btVector3 lo, hi;
+      CornersBox(verts, tris, lo, hi);
       d->array->setPremadeAabb(lo, hi);
       d->tree = TakeBuiltTree(*d);
       const bool fresh = !d->tree;
@@ -1178,6 +1185,15 @@ void PhysicsWorld::ColliderChanged(Collider* c, bool meshGiven) {
   w.Mark();
 }
 
+void detail::RefitMeshShape::RefitWhole(const btVector3& lo, const btVector3& hi) {
+  btOptimizedBvh* tree = getOptimizedBvh();
+  if (!tree) return;
+  tree->refit(m_meshInterface, lo, hi);
+  const btVector3 margin(getMargin(), getMargin(), getMargin());
+  m_localAabbMin = lo - margin;
+  m_localAabbMax = hi + margin;
+}
+
 void detail::RefitMeshShape::RefitRegion(const btVector3& mn, const btVector3& mx) {
   btOptimizedBvh* tree = getOptimizedBvh();
   if (!tree || !tree->isQuantized()) {
@@ -1242,12 +1258,9 @@ void PhysicsWorld::ColliderMoved(Collider* c, const Bounds& moved, IndexRange ve
     d.bvh->RefitRegion(mn, mx);
   } else {
     // Beyond what the quantised tree can express: a whole refit sets new quantisation.
-    btVector3 amn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), amx = -amn;
-    for (const Vector3& v : verts) {
-      amn.setMin(Bt(v));
-      amx.setMax(Bt(v));
-    }
-    d.bvh->refitTree(amn, amx);
+    btVector3 amn, amx;
+    CornersBox(verts, d.indices, amn, amx);
+    d.bvh->RefitWhole(amn, amx);
     d.quantMin = amn - btVector3(0.9f, 0.9f, 0.9f);
     d.quantMax = amx + btVector3(0.9f, 0.9f, 0.9f);
   }

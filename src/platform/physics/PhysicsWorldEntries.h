@@ -32,6 +32,9 @@ class RefitMeshShape final : public btBvhTriangleMeshShape {
   /// Refits the subtrees over the box (the old and new places of every moved triangle, local
   /// space, inside the tree's quantisation range), then every node above the subtrees.
   void RefitRegion(const btVector3& mn, const btVector3& mx);
+  /// Refits the whole tree to the box lo..hi of the triangles' corners, which becomes the
+  /// shape's box (Bullet's own whole refit searches every triangle six times for it).
+  void RefitWhole(const btVector3& lo, const btVector3& hi);
 
  private:
   /// Nodes outside every subtree, children after parents; found on the first refit.

@@ -145,6 +145,20 @@ TEST(MeshColliderRefit, ARefittedTreeAnswersLikeARebuiltOne) {
         ASSERT_NEAR(a.point.x, b.point.x, 1e-4) << "sideways " << k << "/" << q;
       }
     }
+    // Both colliders' boxes are the box of their triangles' corners, after a partial refit (which
+    // may only grow it), a whole one (deep dents) and a rebuild from moved vertices alike.
+    Bounds corners(refitMesh->Vertices()[0], {});
+    for (const Vector3& p : refitMesh->Vertices()) corners.Encapsulate(p);
+    const Bounds a = refit->GetBounds(), b = rebuilt->GetBounds();
+    EXPECT_LE(a.Min().y, corners.Min().y + 1e-4f) << k;
+    EXPECT_GE(a.Max().y, corners.Max().y - 1e-4f) << k;
+    if (depth > 1) {
+      EXPECT_NEAR(a.Min().y, corners.Min().y, 1e-4f) << k;
+    }
+    EXPECT_NEAR(b.Min().y, corners.Min().y, 1e-4f) << k;
+    EXPECT_NEAR(b.Max().y, corners.Max().y, 1e-4f) << k;
+    EXPECT_NEAR(b.Min().x, corners.Min().x, 1e-4f) << k;
+    EXPECT_NEAR(b.Max().z - 40, corners.Max().z, 1e-4f) << k;
   }
   EXPECT_EQ(refit->SharedMesh(), refitMesh);
 }
