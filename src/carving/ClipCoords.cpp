@@ -15,8 +15,4 @@ bool ClipCoords::InRange(IntPoint p) {
 
 IntPoint ClipCoords::ToIntPoint(float x, float y) { return {ToClipUnit(x), ToClipUnit(y)}; }
 
-tw::Vector3 ClipCoords::ToWorldVector(IntPoint p) {
-  return {static_cast<float>(p.X) / Scale, static_cast<float>(p.Y) / Scale, 0.0f};
-}
-
 tw::Vector3 ClipCoords::ToWorldVector(float x, float y) { return {x, y, 0.0f}; }

@@ -24,7 +24,9 @@ class ClipCoords {
   /// (ToClipUnit(x), ToClipUnit(y)).
   static IntPoint ToIntPoint(float x, float y);
   /// (X / Scale, Y / Scale, 0), each coordinate first made a single-precision float.
-  static tw::Vector3 ToWorldVector(IntPoint p);
+  static tw::Vector3 ToWorldVector(IntPoint p) {
+    return {static_cast<float>(p.X) / Scale, static_cast<float>(p.Y) / Scale, 0.0f};
+  }
   /// (x, y, 0), unscaled.
   static tw::Vector3 ToWorldVector(float x, float y);
 };

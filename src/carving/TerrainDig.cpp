@@ -36,14 +36,25 @@ void TerrainDig::puthole(tw::Vector3 point, float threshold) {
   const tw::Vector3 lo = box.Min(), hi = box.Max();
   const tw::Vector3 nearest{std::clamp(q.x, lo.x, hi.x), std::clamp(q.y, lo.y, hi.y), std::clamp(q.z, lo.z, hi.z)};
   if ((nearest - q).SqrMagnitude() >= threshold) return;
-  bool moved = false;
-  for (tw::Vector3& v : vertices) {
+  tw::IndexRange moved;
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    tw::Vector3& v = vertices[i];
     if ((v - q).SqrMagnitude() < threshold) {
       v = v - tw::Vector3(0, 1, 0) * powerOfDeformation;
-      moved = true;
+      moved.Add(i);
     }
   }
-  if (!moved) return;
-  planeMesh.value->SetVertices(vertices);
-  if (tw::MeshCollider* collider = meshCollider.get()) collider->SetSharedMesh(planeMesh.value);
+  if (moved.Empty()) return;
+  // Only the sunk vertices are taken again, and the collider's tree is refitted where they were
+  // and are (the plane is dug under the runners every frame).
+  tw::Bounds region;
+  const bool sameCount = static_cast<size_t>(planeMesh.value->VertexCount()) == vertices.size();
+  if (sameCount) planeMesh.value->MoveVertices(vertices, false, &region, moved);
+  else planeMesh.value->SetVertices(vertices);
+  tw::MeshCollider* collider = meshCollider.get();
+  if (!collider) return;
+  if (sameCount && collider->SharedMesh() == planeMesh.value)
+    collider->RefitMoved(region, moved);
+  else
+    collider->SetSharedMesh(planeMesh.value);
 }
