@@ -169,8 +169,9 @@ std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& cli
   if (!Small(s) || !Small(clip) || ConvexWinding(s) != 1) return std::nullopt;
   const int clipWinding = ConvexWinding(clip);
   if (clipWinding == 0) return std::nullopt;
-  ClipPath c = clip;
-  if (clipWinding < 0) std::reverse(c.begin(), c.end());
+  ClipPath reversed;
+  if (clipWinding < 0) reversed.assign(clip.rbegin(), clip.rend());
+  const ClipPath& c = clipWinding < 0 ? reversed : clip;
   for (const ClipPoint& p : c)
     if (OnOutline(s, p)) return std::nullopt;
   for (const ClipPoint& p : s)
@@ -183,7 +184,9 @@ std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& cli
     bool into;        // the subject's outline goes into the clip here
     ClipPoint at;
   };
-  std::vector<Crossing> xs;
+  // Kept from call to call: a dig cuts many blocks with one brush.
+  thread_local std::vector<Crossing> xs;
+  xs.clear();
   for (size_t i = 0; i < n; ++i) {
     const ClipPoint& a = s[i];
     const ClipPoint& b = s[(i + 1) % n];
