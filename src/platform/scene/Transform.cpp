@@ -193,14 +193,18 @@ void Transform::SetAsLastSibling() {
 }
 
 void Transform::Detach() {
-  auto& list = parent_ ? parent_->children_ : CurrentWorld().Roots();
+  World& world = CurrentWorld();
+  world.NoteHierarchyEdit();
+  auto& list = parent_ ? parent_->children_ : world.Roots();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   parent_ = nullptr;
 }
 
 void Transform::Attach(Transform* parent, int index) {
+  World& world = CurrentWorld();
+  world.NoteHierarchyEdit();
   parent_ = parent;
-  auto& list = parent ? parent->children_ : CurrentWorld().Roots();
+  auto& list = parent ? parent->children_ : world.Roots();
   if (index < 0 || index > static_cast<int>(list.size())) index = static_cast<int>(list.size());
   list.insert(list.begin() + index, this);
 }

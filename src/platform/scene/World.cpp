@@ -17,6 +17,7 @@ GameObject* World::Add(std::shared_ptr<GameObject> go) {
 }
 
 void World::RegisterComponent(Component* c) {
+  ++hierarchyEdits_;
   c->order_ = nextOrder_++;
   c->phaseMask_ = static_cast<uint8_t>(c->FrameCallbacks());
   components_.push_back(c);
@@ -158,6 +159,7 @@ void World::DestroyNow(GameObject* go) {
   bool settled = false;  // a pass ran no callback: `all` is the whole hierarchy as it stands
   for (int pass = 0; pass < 8; ++pass) {
     bool called = false;
+    const uint64_t editsBefore = hierarchyEdits_;
     all.clear();
     Collect(go, all);
     for (GameObject* g : all) keep.push_back(g->shared_from_this());
@@ -194,6 +196,12 @@ void World::DestroyNow(GameObject* go) {
     }
     if (!any) {
       settled = !called;
+      break;
+    }
+    // The callbacks added no component and moved no child anywhere: every component of the
+    // hierarchy in `all` is marked destroyed, and another pass would find nothing.
+    if (hierarchyEdits_ == editsBefore) {
+      settled = true;
       break;
     }
   }

@@ -18,6 +18,9 @@ class World {
 
   GameObject* Add(std::shared_ptr<GameObject> go);
   std::vector<Transform*>& Roots() { return roots_; }
+  /// Counts every component added and every child attached or detached anywhere in the world:
+  /// a destroy whose callbacks changed none of these has its whole hierarchy in hand.
+  void NoteHierarchyEdit() { ++hierarchyEdits_; }
   const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
   /// Components in creation order; destroyed ones are removed at the end of the frame.
   const std::vector<Component*>& Components() const { return components_; }
@@ -92,6 +95,7 @@ class World {
   /// Objects out of the world (destroyed, unlinked) still to be freed, a batch each frame.
   std::vector<std::shared_ptr<GameObject>> toFree_;
   static constexpr size_t kFreedAtOnce = 256;
+  uint64_t hierarchyEdits_ = 0;
 };
 
 }  // namespace tw

@@ -188,6 +188,26 @@ TEST_F(DestroyTest, WhatOnDestroyAddsToTheObjectGoesWithIt) {
   EXPECT_EQ(TakeEvents(), Lines{});
 }
 
+/// Leaves a bare child behind when it goes.
+class Shedder : public Component {
+  TW_COMPONENT(Shedder)
+
+ public:
+  static inline Handle<GameObject> shard;
+  void OnDestroy() override { shard = GameObject::Create("shard", transform()); }
+};
+
+// A child with nothing but its transform, made while its parent goes, goes with it.
+TEST_F(DestroyTest, ABareChildMadeByOnDestroyGoesToo) {
+  GameObject* o = GameObject::Create("tree");
+  o->AddComponent<Shedder>();
+  Destroy(o);
+  Frame();
+  EXPECT_FALSE(Shedder::shard);
+  EXPECT_EQ(GameObject::Find("shard"), nullptr);
+  Frame();
+}
+
 TEST_F(DestroyTest, NeverActiveObjectsGetNoCallbacks) {
   GameObject* o = GameObject::Create("sleeper");
   o->SetActive(false);
