@@ -43,16 +43,22 @@ Quaternion Tw(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-/// The box of the corners of the triangles (three indices each), in one pass.
+/// The box of the corners of the triangles (three indices each, every vertex a number), in one
+/// pass.
 template <typename Index>
 void CornersBox(const std::vector<Vector3>& verts, const std::vector<Index>& tris, btVector3& lo, btVector3& hi) {
-  lo = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-  hi = -lo;
+  float x0 = BT_LARGE_FLOAT, y0 = BT_LARGE_FLOAT, z0 = BT_LARGE_FLOAT, x1 = -x0, y1 = -y0, z1 = -z0;
   for (Index i : tris) {
     const Vector3& v = verts[static_cast<size_t>(i)];
-    lo.setMin(Bt(v));
-    hi.setMax(Bt(v));
+    x0 = std::min(x0, v.x);
+    y0 = std::min(y0, v.y);
+    z0 = std::min(z0, v.z);
+    x1 = std::max(x1, v.x);
+    y1 = std::max(y1, v.y);
+    z1 = std::max(z1, v.z);
   }
+  lo = btVector3(x0, y0, z0);
+  hi = btVector3(x1, y1, z1);
 }
 float Clamp(float v, float lo) { return v < lo ? lo : v; }
 
