@@ -37,6 +37,22 @@ tw::GameObject* Visual(const char* name, tw::GameObject* parent, const tw::MeshP
   go->AddComponent<tw::MeshRenderer>()->SetSharedMaterial(material);
   return go;
 }
+
+/// The walls of a whole trunk, by its grid: a level's trunks are a few shapes over and over, and
+/// each starts whole, so most of a level start's wall meshes are copies of one of these. Main
+/// thread only; a few shapes at most.
+struct WholeWalls {
+  DestructibleTrunk::Grid grid;
+  std::vector<tw::Vector3> vertices, normals;
+  std::vector<tw::Vector2> uvs;
+  std::vector<uint32_t> triangles;
+};
+std::vector<WholeWalls>& WholeWallsKept() {
+  static std::vector<WholeWalls> kept;
+  return kept;
+}
+constexpr size_t kWholeWallsKept = 16;
+
 /// Block grids of destroyed trunks with the room of their arrays: a level built again (the same
 /// trunks, as a rule) fills them instead of allocating thousands of small arrays, and the level
 /// it replaces frees none of them. Main thread only; a few levels' worth at most.
@@ -132,6 +148,8 @@ void DestructibleTrunk::Initialize() {
   for (int x = 0; x < resolutionX; ++x)
     for (int y = 0; y < resolutionY; ++y)
       blocks.value[static_cast<size_t>(x + y * resolutionX)].SetPolygon(SquarePoints(x, y), depth);
+  changedSinceSetUp = false;
+  setUp = {resolutionX, resolutionY, blockSizeInt, depth};
   // The wall mesh is made at the end of the frame, once, with the holes dug meanwhile (a level
   // start digs under its pickups right after setting its trunks up).
   wallsStale = true;
@@ -177,6 +195,7 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
       if (result == block.polygons) continue;
       block.SetPolygons(std::move(result), depth);
       wallsStale = true;
+      changedSinceSetUp = true;
     }
   }
   if (DestructibleTrunkFaceRenderer* face = faceRenderer.get())
@@ -189,16 +208,30 @@ void DestructibleTrunk::LateUpdate() {
 
 void DestructibleTrunk::UpdateEdgeMesh() {
   wallsStale = false;
-  size_t vertexCount = 0;
-  for (const TrunkBlock& block : blocks.value) vertexCount += block.WallVertexCount();
   std::vector<Vector3> vertices, normals;
   std::vector<Vector2> uvs;
   std::vector<uint32_t> triangles;
-  vertices.reserve(vertexCount);
-  normals.reserve(vertexCount);
-  uvs.reserve(vertexCount);
-  triangles.reserve(3 * vertexCount);
-  for (const TrunkBlock& block : blocks.value) block.AppendWalls(vertices, uvs, normals, triangles);
+  std::vector<WholeWalls>& kept = WholeWallsKept();
+  const auto found = changedSinceSetUp ? kept.end()
+                                       : std::find_if(kept.begin(), kept.end(), [this](const WholeWalls& w) { return w.grid == setUp; });
+  if (found != kept.end()) {
+    vertices = found->vertices;
+    normals = found->normals;
+    uvs = found->uvs;
+    triangles = found->triangles;
+  } else {
+    size_t vertexCount = 0;
+    for (const TrunkBlock& block : blocks.value) vertexCount += block.WallVertexCount();
+    vertices.reserve(vertexCount);
+    normals.reserve(vertexCount);
+    uvs.reserve(vertexCount);
+    triangles.reserve(3 * vertexCount);
+    for (const TrunkBlock& block : blocks.value) block.AppendWalls(vertices, uvs, normals, triangles);
+    if (!changedSinceSetUp) {
+      if (kept.size() >= kWholeWallsKept) kept.erase(kept.begin());
+      kept.push_back({setUp, vertices, normals, uvs, triangles});
+    }
+  }
   if (tw::Mesh* mesh = edgeMesh.value.get()) {
     mesh->Clear();
     mesh->SetVertices(std::move(vertices));

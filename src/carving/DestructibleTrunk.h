@@ -69,4 +69,18 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   tw::Handle<DestructibleTrunkFaceRenderer> faceRenderer;
   bool ready = false;  ///< set-up done with sound settings
   bool wallsStale = false;
+  /// A block was cut or added to since the set-up (until then the trunk is whole).
+  bool changedSinceSetUp = false;
+
+ public:
+  /// What a whole trunk's walls depend on: the grid and depth it was set up with.
+  struct Grid {
+    int resolutionX = 0, resolutionY = 0;
+    int64_t blockSizeInt = 0;
+    float depth = 0;
+    bool operator==(const Grid&) const = default;
+  };
+
+ private:
+  Grid setUp;
 };

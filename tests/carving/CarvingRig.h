@@ -39,7 +39,7 @@ inline double NetArea(const IntPolygons& polys) {
 
 /// A trunk of 10 x 10 blocks of edge 1 at world (10, 0, 20), set up the way the scene does it:
 /// settings first, then the object is switched on.
-inline DestructibleTrunk* MakeTrunk(tw::Vector3 at = {10, 0, 20}, int res = 10, float blockSize = 1) {
+inline DestructibleTrunk* MakeTrunk(tw::Vector3 at = {10, 0, 20}, int res = 10, float blockSize = 1, float depth = 1) {
   tw::GameObject* go = tw::GameObject::Create("Trunk");
   go->SetActive(false);
   go->transform()->SetPosition(at);
@@ -47,6 +47,7 @@ inline DestructibleTrunk* MakeTrunk(tw::Vector3 at = {10, 0, 20}, int res = 10, 
   auto* trunk = go->AddComponent<DestructibleTrunk>();
   trunk->resolutionX = trunk->resolutionY = res;
   trunk->blockSize = blockSize;
+  trunk->depth = depth;
   trunk->faceMaterial = tw::Material::Create(tw::ShaderPtr{}, "face");
   trunk->edgeMaterial = tw::Material::Create(tw::ShaderPtr{}, "edge");
   go->SetActive(true);

@@ -274,3 +274,28 @@ TEST_F(DestructibleTrunkTest, SwitchedOffAndOnItKeepsItsCutsVisualsAndOneRegistr
   ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
   EXPECT_EQ(brush.asked.size(), 1u) << "one block asked, by one registration";
 }
+
+// Whole trunks set up alike have the same walls (a level's trunks are a few shapes over and over);
+// another depth or grid has its own, and so has a trunk cut before its walls are made, even after
+// whole ones of its shape.
+TEST_F(DestructibleTrunkTest, WholeTrunksSetUpAlikeHaveTheSameWallsAndACutOneItsOwn) {
+  const auto walls = [this](DestructibleTrunk* t) {
+    engine.Frame(1.0 / 30);
+    return std::make_pair(t->EdgeMesh()->Vertices(), t->EdgeMesh()->GetTriangles());
+  };
+  const auto first = walls(MakeTrunk({10, 0, 20}, 4));
+  ASSERT_EQ(first.first.size(), 4u * 4u * 8u);
+  EXPECT_EQ(walls(MakeTrunk({30, 0, 20}, 4)), first);
+  const auto deeper = walls(MakeTrunk({50, 0, 20}, 4, 1, 2.5f));
+  ASSERT_EQ(deeper.first.size(), first.first.size());
+  EXPECT_EQ(deeper.first[1], (tw::Vector3{0, 1, 2.5f})) << "the walls reach the trunk's own depth";
+  EXPECT_EQ(walls(MakeTrunk({70, 0, 20}, 5)).first.size(), 5u * 5u * 8u);
+  EXPECT_EQ(walls(MakeTrunk({90, 0, 20}, 4, 0.5f)).first[0], (tw::Vector3{0, 0.5f, 0})) << "smaller blocks";
+
+  DestructibleTrunk* cut = MakeTrunk({110, 0, 20}, 4);
+  OutlineBrush bar({{110.4f, 19.9f}, {110.4f, 21.1f}, {110.6f, 21.1f}, {110.6f, 19.9f}}, {{110.4f, 20}, {110.6f, 21}});
+  ClipTargetRegistry::Instance().ApplyClip(bar, ClipMode::Sub);
+  const auto cutWalls = walls(cut);
+  EXPECT_GT(cutWalls.first.size(), first.first.size());
+  EXPECT_EQ(walls(MakeTrunk({130, 0, 20}, 4)), first);
+}
