@@ -162,11 +162,52 @@ void Tidy(ClipPath& path) {
   if (path.size() < 3) path.clear();
 }
 
-/// subject minus clip when the subject is one strictly convex counter-clockwise path and the
-/// clip a strictly convex path (either way round) that meets it only in clean crossings; nothing
-/// otherwise. Outer paths come counter-clockwise, a hole clockwise, as the library gives them.
+/// The longest subject outline that is tested for simplicity (a whole test of every pair of edges).
+constexpr size_t kSimpleTestedMost = 48;
+
+/// Twice the signed area of the path (> 0 counter-clockwise), exact for points within the range.
+Wide DoubledArea(const ClipPath& p) {
+  Wide a = 0;
+  for (size_t i = 0, n = p.size(); i < n; ++i) {
+    const ClipPoint& u = p[i];
+    const ClipPoint& v = p[(i + 1) % n];
+    a += Wide(u.X) * Wide(v.Y) - Wide(v.X) * Wide(u.Y);
+  }
+  return a;
+}
+
+/// Whether the path is a simple outline: no repeated point, no point in line with its neighbours,
+/// and no two edges meeting but neighbours at their shared point.
+bool Simple(const ClipPath& p) {
+  const size_t n = p.size();
+  if (n < 3) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] == p[(i + 1) % n] || Turn(p[(i + n - 1) % n], p[i], p[(i + 1) % n]) == 0) return false;
+  for (size_t i = 0; i < n; ++i) {
+    const ClipPoint& a = p[i];
+    const ClipPoint& b = p[(i + 1) % n];
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // neighbours round the end
+      const ClipPoint& c = p[j];
+      const ClipPoint& d = p[(j + 1) % n];
+      if (std::max(a.X, b.X) < std::min(c.X, d.X) || std::max(c.X, d.X) < std::min(a.X, b.X) ||
+          std::max(a.Y, b.Y) < std::min(c.Y, d.Y) || std::max(c.Y, d.Y) < std::min(a.Y, b.Y))
+        continue;
+      if (Meet(a, b, c, d)) return false;
+    }
+  }
+  return true;
+}
+
+/// subject minus clip when the subject is one simple counter-clockwise path (a whole block, or a
+/// block cut before) and the clip a strictly convex path (either way round) that meets it only in
+/// clean crossings; nothing otherwise. The outlines are walked from crossing to crossing: along
+/// the subject outside the clip, then back along the clip inside the subject. Outer paths come
+/// counter-clockwise, a hole clockwise, as the library gives them.
 std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& clip) {
-  if (!Small(s) || !Small(clip) || ConvexWinding(s) != 1) return std::nullopt;
+  if (!Small(s) || !Small(clip)) return std::nullopt;
+  // Telling a long outline simple costs more than the library's whole operation.
+  if (ConvexWinding(s) != 1 && !(s.size() <= kSimpleTestedMost && DoubledArea(s) > 0 && Simple(s))) return std::nullopt;
   const int clipWinding = ConvexWinding(clip);
   if (clipWinding == 0) return std::nullopt;
   ClipPath reversed;
@@ -183,6 +224,7 @@ std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& cli
     size_t clipEdge;  // of the clip
     bool into;        // the subject's outline goes into the clip here
     ClipPoint at;
+    Wide along, per;  // where along the clip edge: along / per of the way (per > 0)
   };
   // Kept from call to call: a dig cuts many blocks with one brush.
   thread_local std::vector<Crossing> xs;
@@ -197,7 +239,14 @@ std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& cli
       const int ta = Turn(c0, c1, a), tb = Turn(c0, c1, b);
       if (ta * tb >= 0) continue;
       if (Turn(a, b, c0) * Turn(a, b, c1) >= 0) continue;
-      xs.push_back({i, j, tb > 0, CrossingPoint(a, b, c0, c1)});
+      const Wide ex = b.X - a.X, ey = b.Y - a.Y;
+      Wide along = Wide(a.X - c0.X) * ey - Wide(a.Y - c0.Y) * ex;
+      Wide per = Wide(c1.X - c0.X) * ey - Wide(c1.Y - c0.Y) * ex;
+      if (per < 0) {
+        per = -per;
+        along = -along;
+      }
+      xs.push_back({i, j, tb > 0, CrossingPoint(a, b, c0, c1), along, per});
     }
     // An edge that crosses the convex clip twice goes in first, then out.
     if (xs.size() - before == 2 && !xs[before].into) std::swap(xs[before], xs[before + 1]);
@@ -206,26 +255,55 @@ std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& cli
 
   if (xs.empty()) {
     if (InsideConvex(c, s[0])) return ClipPaths{};  // covered
-    if (InsideConvex(s, c[0])) return ClipPaths{s, ClipPath(c.rbegin(), c.rend())};  // a hole
+    if (Winding(s, c[0]) != 0) return ClipPaths{s, ClipPath(c.rbegin(), c.rend())};  // a hole
     return ClipPaths{s};  // apart
   }
   const size_t k = xs.size();
   for (size_t q = 0; q < k; ++q)
-    if (xs[q].into == xs[(q + 1) % k].into) return std::nullopt;  // cannot happen for convex outlines
+    if (xs[q].into == xs[(q + 1) % k].into) return std::nullopt;  // not a clean alternation
+
+  // The crossings in their order along the clip's outline, and each one's place in it.
+  thread_local std::vector<size_t> onClip, rank;
+  onClip.resize(k);
+  rank.resize(k);
+  for (size_t q = 0; q < k; ++q) onClip[q] = q;
+  std::sort(onClip.begin(), onClip.end(), [](size_t u, size_t v) {
+    const Crossing &a = xs[u], &b = xs[v];
+    if (a.clipEdge != b.clipEdge) return a.clipEdge < b.clipEdge;
+    return a.along * b.per < b.along * a.per;
+  });
+  for (size_t r = 0; r < k; ++r) rank[onClip[r]] = r;
 
   // Each piece: from where the subject's outline leaves the clip, along the subject to where it
-  // goes in again, then back along the clip's outline (inside the subject) the other way round.
+  // goes in again, then back along the clip's outline (inside the subject) to the crossing before
+  // on the clip, where the subject leaves it again; until the piece closes.
+  thread_local std::vector<char> used;
+  used.assign(k, 0);
   ClipPaths pieces;
-  for (size_t q = 0; q < k; ++q) {
-    const Crossing& out = xs[q];
-    if (out.into) continue;
-    const Crossing& in = xs[(q + 1) % k];
-    ClipPath piece{out.at};
-    const size_t corners = in.edge == out.edge ? n : (in.edge + n - out.edge) % n;
-    for (size_t v = 1; v <= corners; ++v) piece.push_back(s[(out.edge + v) % n]);
-    piece.push_back(in.at);
-    const size_t clipCorners = (in.clipEdge + m - out.clipEdge) % m;
-    for (size_t v = 0; v < clipCorners; ++v) piece.push_back(c[(in.clipEdge + m - v) % m]);
+  for (size_t first = 0; first < k; ++first) {
+    if (xs[first].into || used[first]) continue;
+    ClipPath piece;
+    size_t q = first;
+    for (size_t steps = 0;; ++steps) {
+      if (steps > k) return std::nullopt;
+      used[q] = 1;
+      const Crossing& out = xs[q];
+      const size_t qi = (q + 1) % k;
+      const Crossing& in = xs[qi];
+      piece.push_back(out.at);
+      size_t corners = (in.edge + n - out.edge) % n;
+      if (corners == 0 && qi <= q) corners = n;  // round the whole subject
+      for (size_t v = 1; v <= corners; ++v) piece.push_back(s[(out.edge + v) % n]);
+      piece.push_back(in.at);
+      const size_t z = onClip[(rank[qi] + k - 1) % k];
+      if (xs[z].into) return std::nullopt;
+      size_t clipCorners = (in.clipEdge + m - xs[z].clipEdge) % m;
+      if (clipCorners == 0 && rank[z] >= rank[qi]) clipCorners = m;  // round the whole clip
+      for (size_t v = 0; v < clipCorners; ++v) piece.push_back(c[(in.clipEdge + m - v) % m]);
+      if (z == first) break;
+      if (used[z]) return std::nullopt;
+      q = z;
+    }
     Tidy(piece);
     if (!piece.empty()) pieces.push_back(std::move(piece));
   }

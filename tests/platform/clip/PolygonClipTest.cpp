@@ -155,11 +155,10 @@ double DistanceToOutline(const ClipPath& p, double x, double y) {
   return best;
 }
 
-/// Checks the difference of the square 0..1000 and the clip against a point test of both, away
-/// from their outlines, and that the paths hold no repeated point or point in line.
-void ExpectSquareMinus(const ClipPath& clip, const std::string& what) {
-  const ClipPath square = Square(0, 0, 1000, 1000);
-  const ClipPaths r = PC::Difference({square}, clip);
+/// Checks the difference of the subject and the clip against a point test of both, away from
+/// their outlines, and that the paths hold no repeated point or point in line.
+void ExpectMinus(const ClipPaths& subject, const ClipPath& clip, const std::string& what) {
+  const ClipPaths r = PC::Difference(subject, clip);
   for (const ClipPath& p : r) {
     ASSERT_GE(p.size(), 3u) << what;
     for (size_t i = 0; i < p.size(); ++i) {
@@ -170,14 +169,28 @@ void ExpectSquareMinus(const ClipPath& clip, const std::string& what) {
       ASSERT_NE((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X), 0) << what << ": a point in line";
     }
   }
+  double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+  for (const ClipPath& p : subject)
+    for (const auto& q : p) {
+      x0 = std::min(x0, double(q.X));
+      y0 = std::min(y0, double(q.Y));
+      x1 = std::max(x1, double(q.X));
+      y1 = std::max(y1, double(q.Y));
+    }
   int wrong = 0;
-  for (double x = -40.5; x < 1040; x += 17.3)
-    for (double y = -40.5; y < 1040; y += 15.1) {
-      if (DistanceToOutline(square, x, y) < 3 || DistanceToOutline(clip, x, y) < 3) continue;
-      const bool expected = Covers({square}, x, y) && !Covers({clip}, x, y);
+  for (double x = x0 - 40.5; x < x1 + 40; x += 17.3)
+    for (double y = y0 - 40.5; y < y1 + 40; y += 15.1) {
+      bool nearOutline = DistanceToOutline(clip, x, y) < 3;
+      for (const ClipPath& p : subject) nearOutline = nearOutline || DistanceToOutline(p, x, y) < 3;
+      if (nearOutline) continue;
+      const bool expected = Covers(subject, x, y) && !Covers({clip}, x, y);
       if (Covers(r, x, y) != expected) ++wrong;
     }
   EXPECT_EQ(wrong, 0) << what;
+}
+
+void ExpectSquareMinus(const ClipPath& clip, const std::string& what) {
+  ExpectMinus({Square(0, 0, 1000, 1000)}, clip, what);
 }
 
 }  // namespace
@@ -216,4 +229,50 @@ TEST(PolygonClip, ASquareMinusAConvexBrushIsTheRegionOutsideTheBrush) {
   // An untouched square is handed back as it was: the dig leaves its block alone.
   EXPECT_EQ(PC::Difference({Square(0, 0, 1000, 1000)}, Ring(3000, 0, 100, 8, 0, false)),
             ClipPaths{Square(0, 0, 1000, 1000)});
+}
+
+// A block cut before (an outline with dents, one path) cut again by a round brush: the brush's
+// edges cross the outline many times, the block falls into pieces, or the brush makes a hole or
+// misses a notch; each result is the region a point test of the two outlines gives.
+TEST(PolygonClip, ACutBlockMinusAConvexBrushIsTheRegionOutsideTheBrush) {
+  const ClipPath ell = {{0, 0}, {1000, 0}, {1000, 400}, {400, 400}, {400, 1000}, {0, 1000}};
+  const ClipPath u = {{0, 0}, {1000, 0}, {1000, 1000}, {700, 1000}, {700, 300}, {300, 300}, {300, 1000}, {0, 1000}};
+  const ClipPath comb = {{0, 0},     {1000, 0},   {1000, 1000}, {850, 1000}, {850, 200}, {650, 200},
+                         {650, 1000}, {450, 1000}, {450, 200},  {250, 200}, {250, 1000}, {0, 1000}};
+  const struct {
+    const char* what;
+    ClipPath subject, clip;
+  } cases[] = {
+      {"the inner corner of an L taken", ell, Ring(400, 400, 250, 20, 0.1, false)},
+      {"an L's arm cut off", ell, {{-100, 700}, {600, 690}, {600, 760}, {-100, 770}}},
+      {"both arms of a U cut across", u, {{-100, 640}, {1100, 630}, {1100, 700}, {-100, 710}}},
+      {"a U's base bitten from below", u, Ring(500, -50, 250, 16, 0.2, true)},
+      {"a hole in a U's base", u, Ring(500, 150, 80, 12, 0.0, false)},
+      {"in a U's notch, touching nothing", u, Ring(500, 650, 150, 14, 0.3, false)},
+      {"every tooth of a comb cut across", comb, {{-100, 500}, {1100, 480}, {1100, 560}, {-100, 580}}},
+      {"a comb's teeth and back bitten", comb, Ring(550, 250, 330, 24, 0.05, false)},
+      {"a U covered", u, Ring(500, 500, 900, 20, 0.0, false)},
+      {"a narrow notch poking into the brush through one of its edges",
+       {{0, 0}, {1000, 0}, {1000, 1000}, {520, 1000}, {520, 400}, {480, 400}, {480, 1000}, {0, 1000}},
+       {{300, 300}, {700, 300}, {700, 600}, {300, 600}}},
+      {"two blocks touching at a corner, as one path",
+       {{0, 0}, {500, 0}, {500, 500}, {1000, 500}, {1000, 1000}, {500, 1000}, {500, 500}, {0, 500}},
+       Ring(500, 300, 150, 10, 0.1, false)},
+  };
+  for (const auto& c : cases) ExpectMinus({c.subject}, c.clip, c.what);
+
+  // Blocks cut once by a random brush, then again by another.
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> at(-500, 1500), radius(60, 900), turn(0, 6.3);
+  std::uniform_int_distribution<int> corners(3, 40);
+  int pieces = 0;
+  for (int q = 0; q < 300; ++q) {
+    const ClipPaths once = PC::Difference({Square(0, 0, 1000, 1000)}, Ring(at(rng), at(rng), radius(rng), corners(rng), turn(rng), false));
+    const ClipPath second = Ring(at(rng), at(rng), radius(rng), corners(rng), turn(rng), q % 2 == 1);
+    for (const ClipPath& piece : once) {
+      ExpectMinus({piece}, second, "random cut " + std::to_string(q));
+      ++pieces;
+    }
+  }
+  EXPECT_GT(pieces, 200);
 }
