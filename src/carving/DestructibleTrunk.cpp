@@ -39,8 +39,9 @@ tw::GameObject* Visual(const char* name, tw::GameObject* parent, const tw::MeshP
 }
 
 /// The walls of a whole trunk, by its grid: a level's trunks are a few shapes over and over, and
-/// each starts whole, so most of a level start's wall meshes are copies of one of these. Main
-/// thread only; a few shapes at most.
+/// each starts whole, so most of a level start's wall meshes are copies of one of these, and a
+/// cut trunk takes the walls of the blocks it still has whole from it. Main thread only; a few
+/// shapes at most.
 struct WholeWalls {
   DestructibleTrunk::Grid grid;
   std::vector<tw::Vector3> vertices, normals;
@@ -212,21 +213,36 @@ void DestructibleTrunk::UpdateEdgeMesh() {
   std::vector<Vector2> uvs;
   std::vector<uint32_t> triangles;
   std::vector<WholeWalls>& kept = WholeWallsKept();
-  const auto found = changedSinceSetUp ? kept.end()
-                                       : std::find_if(kept.begin(), kept.end(), [this](const WholeWalls& w) { return w.grid == setUp; });
-  if (found != kept.end()) {
+  const auto found = std::find_if(kept.begin(), kept.end(), [this](const WholeWalls& w) { return w.grid == setUp; });
+  // Block i of a whole trunk has its square's walls there: 8 vertices from 8 i on, 24 indices.
+  const bool haveWhole = found != kept.end() && found->vertices.size() == 8 * blocks.value.size();
+  if (haveWhole && !changedSinceSetUp) {
     vertices = found->vertices;
     normals = found->normals;
     uvs = found->uvs;
     triangles = found->triangles;
   } else {
     size_t vertexCount = 0;
-    for (const TrunkBlock& block : blocks.value) vertexCount += block.WallVertexCount();
+    for (const TrunkBlock& block : blocks.value)
+      vertexCount += haveWhole && !block.WallsKept() ? 8 : block.WallVertexCount();
     vertices.reserve(vertexCount);
     normals.reserve(vertexCount);
     uvs.reserve(vertexCount);
     triangles.reserve(3 * vertexCount);
-    for (const TrunkBlock& block : blocks.value) block.AppendWalls(vertices, uvs, normals, triangles);
+    for (size_t i = 0; i < blocks.value.size(); ++i) {
+      const TrunkBlock& block = blocks.value[i];
+      if (!haveWhole || block.WallsKept()) {
+        block.AppendWalls(vertices, uvs, normals, triangles);
+        continue;
+      }
+      // A block still whole: its walls as the whole trunk has them, the indices moved along.
+      const auto from = static_cast<std::ptrdiff_t>(8 * i);
+      const auto shift = static_cast<uint32_t>(vertices.size()) - static_cast<uint32_t>(8 * i);
+      vertices.insert(vertices.end(), found->vertices.begin() + from, found->vertices.begin() + from + 8);
+      normals.insert(normals.end(), found->normals.begin() + from, found->normals.begin() + from + 8);
+      uvs.insert(uvs.end(), found->uvs.begin() + from, found->uvs.begin() + from + 8);
+      for (auto t = found->triangles.begin() + 3 * from, e = t + 24; t != e; ++t) triangles.push_back(*t + shift);
+    }
     if (!changedSinceSetUp) {
       if (kept.size() >= kWholeWallsKept) kept.erase(kept.begin());
       kept.push_back({setUp, vertices, normals, uvs, triangles});

@@ -298,4 +298,17 @@ TEST_F(DestructibleTrunkTest, WholeTrunksSetUpAlikeHaveTheSameWallsAndACutOneIts
   const auto cutWalls = walls(cut);
   EXPECT_GT(cutWalls.first.size(), first.first.size());
   EXPECT_EQ(walls(MakeTrunk({130, 0, 20}, 4)), first);
+
+  // A cut trunk of a grid seen whole before takes its whole blocks' walls from the whole one's:
+  // the same walls as one of a grid never seen whole, made block by block.
+  const auto cutAt = [&](tw::Vector3 at) {
+    DestructibleTrunk* t = MakeTrunk(at, 7, 1, 1.75f);
+    OutlineBrush b({{at.x + 2.4f, at.z + 2.9f}, {at.x + 2.4f, at.z + 5.1f}, {at.x + 3.6f, at.z + 5.1f}, {at.x + 3.6f, at.z + 2.9f}},
+                   {{at.x + 2.4f, at.z + 3}, {at.x + 3.6f, at.z + 5}});
+    ClipTargetRegistry::Instance().ApplyClip(b, ClipMode::Sub);
+    return walls(t);
+  };
+  const auto blockByBlock = cutAt({200, 0, 20});
+  walls(MakeTrunk({220, 0, 20}, 7, 1, 1.75f));  // seen whole
+  EXPECT_EQ(cutAt({240, 0, 20}), blockByBlock);
 }
