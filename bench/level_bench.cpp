@@ -260,7 +260,9 @@ void BM_LevelFrame(benchmark::State& state) {
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
   state.counters["p90_us"] = micros.empty() ? 0 : micros[micros.size() * 9 / 10];
-  state.counters["components"] = static_cast<double>(rig.engine->GetWorld().Components().size());
+  size_t components = 0;
+  for (const auto& o : rig.engine->GetWorld().Objects()) components += o->Components().size();
+  state.counters["components"] = static_cast<double>(components);
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 

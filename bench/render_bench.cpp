@@ -148,8 +148,8 @@ void BM_TrunkMaskBrushes(benchmark::State& state) {
     }
     // The nearest trunk in front of the pair: seen in every frame.
     DestructibleTrunk* trunk = nullptr;
-    for (tw::Component* c : engine.GetWorld().Components())
-      if (auto* t = dynamic_cast<DestructibleTrunk*>(c); t && t->IsActiveAndEnabled() && t->transform()->Position().z > 0)
+    for (const auto& o : engine.GetWorld().Objects())
+      if (auto* t = o->GetComponent<DestructibleTrunk>(); t && t->IsActiveAndEnabled() && t->transform()->Position().z > 0)
         if (!trunk || t->transform()->Position().z < trunk->transform()->Position().z) trunk = t;
     auto* face = trunk ? trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>() : nullptr;
     if (!face) {

@@ -43,6 +43,7 @@ class Recorder : public Component {
   }
   void OnDisable() override { Note("OnDisable"); }
   void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationQuit() override { Note("OnApplicationQuit"); }
 
  private:
   void Note(const char* what) { Events().push_back(label + "." + what); }

@@ -156,8 +156,12 @@ bool Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::NotifyQuit() {
-  std::vector<Component*> list = world_->Components();
-  for (Component* c : list)
+  // Every component, in the order they were added, kept alive through the callbacks.
+  std::vector<std::shared_ptr<Component>> list;
+  for (const auto& o : world_->Objects())
+    if (!o->IsDestroyed()) list.insert(list.end(), o->Components().begin(), o->Components().end());
+  std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->order_ < b->order_; });
+  for (const auto& c : list)
     if (!c->IsDestroyed() && c->awoken_) c->OnApplicationQuit();
 }
 

@@ -20,7 +20,6 @@ void World::RegisterComponent(Component* c) {
   ++hierarchyEdits_;
   c->order_ = nextOrder_++;
   c->phaseMask_ = static_cast<uint8_t>(c->FrameCallbacks());
-  components_.push_back(c);
 }
 
 void World::InsertInPhase(unsigned phase, Component* c) {
@@ -240,8 +239,6 @@ void World::Compact(bool spreadFrees) {
   if (!dirtyLists_) return;
   dirtyLists_ = false;
   TidyPhases();  // before anything is freed
-  components_.erase(std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->IsDestroyed(); }),
-                    components_.end());
   // Objects that go as a whole take their components with them: only the objects that lost a
   // component of their own are tidied (a walk over every object misses the cache on each).
   for (const std::weak_ptr<Object>& ref : lostComponents_) {

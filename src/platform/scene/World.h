@@ -23,7 +23,6 @@ class World {
   void NoteHierarchyEdit() { ++hierarchyEdits_; }
   const std::vector<std::shared_ptr<GameObject>>& Objects() const { return objects_; }
   /// Components in creation order; destroyed ones are removed at the end of the frame.
-  const std::vector<Component*>& Components() const { return components_; }
   void RegisterComponent(Component* c);
 
   /// The components that get a frame callback: those whose class overrides it and that are
@@ -75,7 +74,6 @@ class World {
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
-  std::vector<Component*> components_;
   struct Pending {
     std::weak_ptr<Object> ref;
     Object* target;

@@ -26,6 +26,24 @@ TEST_F(LifecycleTest, AddedToAnActiveObject) {
   EXPECT_EQ(TakeEvents(), (Lines{"a.FixedUpdate", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
 }
 
+TEST_F(LifecycleTest, QuitReachesEveryAwokenComponentInTheOrderTheyWereAdded) {
+  GameObject* a = GameObject::Create("a");
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<Recorder>("first");
+  a->AddComponent<Recorder>("second");
+  b->AddComponent<Recorder>("third");
+  GameObject* off = GameObject::Create("off");
+  off->SetActive(false);
+  off->AddComponent<Recorder>("never awoken");
+  GameObject* gone = GameObject::Create("gone");
+  gone->AddComponent<Recorder>("gone");
+  Destroy(gone);
+  Frame();
+  TakeEvents();
+  engine.NotifyQuit();
+  EXPECT_EQ(TakeEvents(), (Lines{"first.OnApplicationQuit", "second.OnApplicationQuit", "third.OnApplicationQuit"}));
+}
+
 TEST_F(LifecycleTest, AddedToAnInactiveObjectWaitsForItsActivation) {
   GameObject* parent = GameObject::Create("parent");
   GameObject* o = GameObject::Create("o", parent->transform());
