@@ -113,8 +113,8 @@ bool OnOutline(const ClipPath& path, const ClipPoint& p) {
   for (size_t i = 0, n = path.size(); i < n; ++i) {
     const ClipPoint& a = path[i];
     const ClipPoint& b = path[(i + 1) % n];
-    if (Turn(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
-        p.Y <= std::max(a.Y, b.Y))
+    if (std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+        p.Y <= std::max(a.Y, b.Y) && Turn(a, b, p) == 0)
       return true;
   }
   return false;
@@ -233,9 +233,14 @@ std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& cli
     const ClipPoint& a = s[i];
     const ClipPoint& b = s[(i + 1) % n];
     const size_t before = xs.size();
+    const int64_t x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X), y0 = std::min(a.Y, b.Y), y1 = std::max(a.Y, b.Y);
     for (size_t j = 0; j < m; ++j) {
       const ClipPoint& c0 = c[j];
       const ClipPoint& c1 = c[(j + 1) % m];
+      // Segments whose boxes are apart do not cross.
+      if (std::max(c0.X, c1.X) < x0 || std::min(c0.X, c1.X) > x1 || std::max(c0.Y, c1.Y) < y0 ||
+          std::min(c0.Y, c1.Y) > y1)
+        continue;
       const int ta = Turn(c0, c1, a), tb = Turn(c0, c1, b);
       if (ta * tb >= 0) continue;
       if (Turn(a, b, c0) * Turn(a, b, c1) >= 0) continue;
@@ -327,11 +332,12 @@ ClipPaths Run(ClipperLib::ClipType type, const ClipPaths& subject, const ClipPat
     Log::Error("Polygon clip: clip point out of range, operation skipped");
     return {};
   }
-  // Nothing is left of a subject that is empty or that the clip wholly covers: the answer
-  // the library would give, without it (a dig covers most of the blocks it reaches).
-  if (type == ClipperLib::ctDifference && (subject.empty() || InsideClip(subject, clip))) return {};
+  // One outline minus a convex clip is worked out by walking the two (covered or not); nothing is
+  // left of a subject that is empty or that the clip wholly covers: the answers the library
+  // would give, without it (a dig covers most of the blocks it reaches).
   if (type == ClipperLib::ctDifference && subject.size() == 1)
     if (std::optional<ClipPaths> cut = ConvexDifference(subject[0], clip)) return std::move(*cut);
+  if (type == ClipperLib::ctDifference && (subject.empty() || InsideClip(subject, clip))) return {};
   ClipperLib::Paths subj;
   subj.reserve(subject.size());
   for (const ClipPath& s : subject) subj.push_back(ToLib(s));
