@@ -57,6 +57,14 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   /// The square polygon of block (x, y), in the trunk's clip frame.
   IntPolygon BlockSquare(int x, int y) const;
 
+  /// What a whole trunk's walls depend on: the grid and depth it was set up with.
+  struct Grid {
+    int resolutionX = 0, resolutionY = 0;
+    int64_t blockSizeInt = 0;
+    float depth = 0;
+    bool operator==(const Grid&) const = default;
+  };
+
  private:
   void Clip(IClip& brush, ClipMode mode, bool force);
   std::array<IntPoint, 4> SquarePoints(int x, int y) const;
@@ -71,16 +79,5 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   bool wallsStale = false;
   /// A block was cut or added to since the set-up (until then the trunk is whole).
   bool changedSinceSetUp = false;
-
- public:
-  /// What a whole trunk's walls depend on: the grid and depth it was set up with.
-  struct Grid {
-    int resolutionX = 0, resolutionY = 0;
-    int64_t blockSizeInt = 0;
-    float depth = 0;
-    bool operator==(const Grid&) const = default;
-  };
-
- private:
   Grid setUp;
 };
