@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "paint/Brush.h"
-#include "platform/physics/ParticleCollision.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"

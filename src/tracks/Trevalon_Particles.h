@@ -1,7 +1,6 @@
 #pragma once
 #include <vector>
 
-#include "platform/physics/ParticleCollision.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"

@@ -5,7 +5,6 @@
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 
 namespace tw {
@@ -23,12 +22,14 @@ void Deliver(GameObject* receiver, GameObject* other) {
 }
 }  // namespace
 
-void ParticleCollisions::Step(ParticleSystem& system, float dt) {
-  auto& events = *system.collisionEvents_;
+void ParticleCollisions::Install() { ParticleSystem::SetCollisionHook({&Step, &SendMessages}); }
+
+void ParticleCollisions::Step(ParticleSystem& system, std::vector<ParticleSystem::Particle>& particles,
+                              std::vector<ParticleCollisionEvent>& events, float dt) {
   events.clear();
   bool local = system.simulationSpace == ParticleSystemSimulationSpace::Local && system.gameObject();
   const Transform* t = system.gameObject() ? system.transform() : nullptr;
-  for (ParticleSystem::Particle& p : *system.particles_) {
+  for (ParticleSystem::Particle& p : particles) {
     Vector3 from = local ? t->TransformPoint(p.position) : p.position;
     Vector3 velocity = local ? t->TransformDirection(p.velocity) : p.velocity;
     Vector3 step = velocity * dt;

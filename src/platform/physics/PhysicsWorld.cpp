@@ -13,6 +13,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/ParticleCollision.h"
 #include "platform/physics/PhysicsWorldEntries.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeQueries.h"
@@ -1095,7 +1096,10 @@ struct PhysicsWorld::Impl {
 
 // ---- PhysicsWorld ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine& /*engine*/) : impl_(std::make_unique<Impl>(this)) {}
+PhysicsWorld::PhysicsWorld(Engine& /*engine*/) : impl_(std::make_unique<Impl>(this)) {
+  // Particles meet colliders once there is a world to meet.
+  ParticleCollisions::Install();
+}
 
 PhysicsWorld::~PhysicsWorld() {
   Impl& w = *impl_;

@@ -12,7 +12,10 @@ namespace tw {
 
 namespace {
 constexpr float kGravity = 9.81f;
-}
+ParticleSystem::CollisionHook g_collisionHook;
+}  // namespace
+
+void ParticleSystem::SetCollisionHook(CollisionHook hook) { g_collisionHook = hook; }
 
 float ParticleSystem::Rand01() {
   // xorshift64*: small, fast and the same on every platform.
@@ -127,19 +130,21 @@ void ParticleSystem::Simulate(float dt) {
   if (simulationSpace == ParticleSystemSimulationSpace::Local && gameObject())
     gravity = transform()->InverseTransformDirection(gravity);
   float keep = drag >= 1.0f ? 1.0f : std::pow(std::max(drag, 0.0f), dt);
+  const bool colliding = collisionEnabled && g_collisionHook.step;
   for (Particle& p : ps) {
     p.age += dt;
     p.velocity = (p.velocity + gravity * dt) * keep;
-    if (!collisionEnabled) p.position += p.velocity * dt;
+    if (!colliding) p.position += p.velocity * dt;
     p.rotation += p.angularVelocity * dt;
   }
-  if (collisionEnabled) {
-    ParticleCollisions::Step(*this, dt);
+  if (colliding) {
+    g_collisionHook.step(*this, ps, *collisionEvents_, dt);
   } else {
     collisionEvents_->clear();
   }
   ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }), ps.end());
-  if (collisionEnabled && sendCollisionMessages && !collisionEvents_->empty()) ParticleCollisions::SendMessages(*this);
+  if (colliding && sendCollisionMessages && !collisionEvents_->empty() && g_collisionHook.sendMessages)
+    g_collisionHook.sendMessages(*this);
 
   if (*playing_ && *emittingNow_) {
     double left = dt;

@@ -6,7 +6,7 @@
 
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
-#include "platform/physics/ParticleCollision.h"
+#include "platform/render/ParticleCollisionEvent.h"
 #include "platform/render/Renderer.h"
 
 namespace tw {
@@ -87,7 +87,7 @@ class ParticleSystem final : public Renderer {
   /// Speed kept per second (1 keeps all; 0.5 halves it each second).
   float drag = 1.0f;
 
-  // Collision with the physics world (see ParticleCollisions).
+  // Collision with the physics world (through the collision hook).
   bool collisionEnabled = false;
   /// Layers the particles collide with (every layer but "Ignore Raycast" by default).
   int collisionLayers = ~(1 << 2);
@@ -131,7 +131,6 @@ class ParticleSystem final : public Renderer {
   /// Advances the simulation by `dt` seconds (LateUpdate does it every frame).
   void Simulate(float dt);
 
-  friend class ParticleCollisions;
   struct Particle {
     Vector3 position;  ///< local or world, as simulationSpace says
     Vector3 velocity;
@@ -140,6 +139,18 @@ class ParticleSystem final : public Renderer {
     float lifetime = 1, age = 0;
   };
   const std::vector<Particle>& Particles() const { return *particles_; }
+
+  /// How particles meet the world, installed by the physics layer (render knows nothing of
+  /// physics). `step` moves the particles over `dt`, colliding, and replaces the events with
+  /// the step's; `sendMessages` sends the step's collision messages. Until it is installed
+  /// (no physics world yet), particles with collision on move as through an empty world.
+  struct CollisionHook {
+    void (*step)(ParticleSystem& system, std::vector<Particle>& particles,
+                 std::vector<ParticleCollisionEvent>& events, float dt) = nullptr;
+    void (*sendMessages)(ParticleSystem& system) = nullptr;
+  };
+  /// Sets the collision step of every particle system.
+  static void SetCollisionHook(CollisionHook hook);
 
   void OnEnable() override;
   void OnDisable() override;
