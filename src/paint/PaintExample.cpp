@@ -1,8 +1,6 @@
 #include "paint/PaintExample.h"
 
-#define IMGUI_DEFINE_MATH_OPERATORS
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +14,18 @@
 #include "platform/time/Time.h"
 #include "platform/ui/PanelSystem.h"
 #include "platform/ui/PanelTexture.h"
+
+namespace {
+struct ItemBox {
+  ImVec2 min, max;
+};
+/// The last item's rectangle grown by `dx` and `dy` on each side (ImGui's public interface has
+/// no vector arithmetic).
+ItemBox LastItemGrown(float dx, float dy) {
+  ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+  return {ImVec2(lo.x - dx, lo.y - dy), ImVec2(hi.x + dx, hi.y + dy)};
+}
+}  // namespace
 
 void PaintExample::Start() {
   colorSwatch = tw::Texture2D::Create(1, 1, tw::TextureFormat::RGBA32, "colorSwatch");
@@ -112,8 +122,8 @@ void PaintExample::OnGUI() {
     ImGui::BeginGroup();
     ImGui::TextUnformatted(channel.c_str());
     ImGui::EndGroup();
-    draw->AddRect(ImGui::GetItemRectMin() - ImVec2(3, 2), ImGui::GetItemRectMax() + ImVec2(3, 2),
-                  ImGui::GetColorU32(ImGuiCol_Border));
+    ItemBox label = LastItemGrown(3, 2);
+    draw->AddRect(label.min, label.max, ImGui::GetColorU32(ImGuiCol_Border));
 
     ImGui::Checkbox("Show Help", &showHelp);
     if (showHelp) {
@@ -126,9 +136,9 @@ void PaintExample::OnGUI() {
     }
     ImGui::EndGroup();
     draw->ChannelsSetCurrent(0);
-    ImVec2 pad(6, 6);
-    draw->AddRectFilled(ImGui::GetItemRectMin() - pad, ImGui::GetItemRectMax() + pad, ImGui::GetColorU32(ImGuiCol_WindowBg), 4);
-    draw->AddRect(ImGui::GetItemRectMin() - pad, ImGui::GetItemRectMax() + pad, ImGui::GetColorU32(ImGuiCol_Border), 4);
+    ItemBox panel = LastItemGrown(6, 6);
+    draw->AddRectFilled(panel.min, panel.max, ImGui::GetColorU32(ImGuiCol_WindowBg), 4);
+    draw->AddRect(panel.min, panel.max, ImGui::GetColorU32(ImGuiCol_Border), 4);
     draw->ChannelsMerge();
   }
   ImGui::End();
