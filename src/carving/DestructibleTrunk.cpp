@@ -28,6 +28,12 @@ int TruncToInt(float v) {
   return static_cast<int>(v);
 }
 
+/// Block (x, y) of a grid `width` blocks wide, counted in size_t: the grid's block count need
+/// not fit an int.
+size_t BlockIndex(int x, int y, int width) {
+  return static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width);
+}
+
 tw::GameObject* Visual(const char* name, tw::GameObject* parent, const tw::MeshPtr& mesh,
                        const tw::MaterialPtr& material) {
   tw::GameObject* go = tw::GameObject::Create(name, parent->transform());
@@ -148,7 +154,7 @@ void DestructibleTrunk::Initialize() {
 
   for (int x = 0; x < resolutionX; ++x)
     for (int y = 0; y < resolutionY; ++y)
-      blocks.value[static_cast<size_t>(x + y * resolutionX)].SetPolygon(SquarePoints(x, y), depth);
+      blocks.value[BlockIndex(x, y, resolutionX)].SetPolygon(SquarePoints(x, y), depth);
   changedSinceSetUp = false;
   setUp = {resolutionX, resolutionY, blockSizeInt, depth};
   // The wall mesh is made at the end of the frame, once, with the holes dug meanwhile (a level
@@ -189,7 +195,7 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
     for (int y = y0; y <= y1; ++y) {
       const Vector2 centre{ox + (static_cast<float>(x) + 0.5f) * blockSize, oz + (static_cast<float>(y) + 0.5f) * blockSize};
       if (!brush.CheckBlockOverlapping(centre, blockSize)) continue;
-      TrunkBlock& block = blocks.value[static_cast<size_t>(x + y * resolutionX)];
+      TrunkBlock& block = blocks.value[BlockIndex(x, y, resolutionX)];
       IntPolygons result = mode == ClipMode::Sub ? tw::PolygonClip::Difference(block.polygons, moved)
                                                  : tw::PolygonClip::Union(block.polygons, moved);
       if (mode == ClipMode::Add) result = tw::PolygonClip::Intersection(result, BlockSquare(x, y));
