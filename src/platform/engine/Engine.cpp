@@ -73,17 +73,19 @@ void Engine::UpdatePhase(FramePhase phase, void (Component::*fn)()) {
 }
 
 // One frame, in this order:
-//   1. input is read;
-//   2. zero or more fixed steps, each: every FixedUpdate, then the physics step and its contact
-//      callbacks (none while the time scale is 0, including the rest of this frame's);
-//   3. every Update;
-//   4. routines resume;
-//   5. scheduled calls whose time has come run;
-//   6. every LateUpdate;
-//   7. results of background work are delivered;
-//   8. rendering;
-//   9. immediate-mode panels;
-//  10. the destroys of this frame take effect, then a scene load asked for during the frame.
+//   - input is read;
+//   - zero or more fixed steps, each: every FixedUpdate, then the physics step and its contact
+//     callbacks (none while the time scale is 0, including the rest of this frame's);
+//   - every Update;
+//   - routines resume;
+//   - scheduled calls whose time has come run;
+//   - every LateUpdate;
+//   - results of background work (network, ads) are delivered on the main thread;
+//   - rendering;
+//   - immediate-mode panels: the panel frame begins, then every OnGUI;
+//   - some of the objects destroyed in earlier frames are freed, the destroys of this frame take
+//     effect, then a scene load asked for during the frame;
+//   - the platform systems end the frame (the panels are drawn over the picture).
 // Start runs before a component's first FixedUpdate, Update or LateUpdate.
 void Engine::Frame(double wallDelta) {
   clock_.SetFixedStep(time_.fixedDeltaTime);
