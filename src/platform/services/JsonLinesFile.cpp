@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/base/Log.h"
+#include "platform/base/OutputFile.h"
 
 namespace tw {
 
@@ -13,11 +13,12 @@ bool JsonLinesFile::Append(const std::string& path, const std::vector<std::strin
   std::error_code ec;
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  for (const std::string& line : lines) out << line << '\n';
-  out.flush();
-  if (!out) {
-    Log::Warning("Cannot write the service log " + path + "; " + std::to_string(lines.size()) + " lines dropped");
+  std::string text;
+  for (const std::string& line : lines) text.append(line).push_back('\n');
+  std::string why;
+  if (!OutputFile::Append(path, text, why)) {
+    Log::Warning("Cannot write the service log " + path + ": it " + why + "; " + std::to_string(lines.size()) +
+                 " lines dropped");
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/OutputTraps.h"
 #include "platform/ScratchFolder.h"
 #include "platform/base/Log.h"
 #include "platform/services/DesktopAttribution.h"
@@ -128,6 +129,36 @@ TEST(AttributionTest, DesktopWritesItsCallsButNeverTheKeyOrTheId) {
   EXPECT_EQ(lines[0]["devKey"], "[hidden]");
   EXPECT_EQ(lines[1]["call"], "start");
   for (const LogLine& l : log.Lines()) EXPECT_EQ(l.text.find("SecretDevKey"), std::string::npos);
+}
+
+// A service log that is a FIFO (or a folder) drops its lines with a warning at once: no service
+// waits on it.
+TEST(ServiceLogTest, ALogThatIsNoRegularFileIsSkippedWithoutWaiting) {
+  ScratchFolder folder;
+  test::GuardedFifo attributionLog(folder.File(DesktopAttribution::FileName()));
+  test::GuardedFifo eventLog(folder.File(DesktopEventAnalytics::FileName()));
+  std::filesystem::create_directory(folder.File(DesktopProgressionAnalytics::FileName()));
+  ASSERT_TRUE(attributionLog.Made() && eventLog.Made());
+  LogCapture log;
+  DesktopAttribution attribution(folder.Path());
+  attribution.Init("key", "id");
+  EXPECT_TRUE(log.Has("Cannot write the service log " + attribution.FilePath() +
+                      ": it is not a regular file (a device or a pipe); 1 lines dropped"));
+  {
+    DesktopEventAnalytics analytics(folder.Path());
+    analytics.ReportEvent("level_start", EventParams{});
+    analytics.ReportEvent("level_finish", EventParams{});
+    analytics.SendEventsBuffer();
+    EXPECT_TRUE(log.Has("Cannot write the service log " + analytics.FilePath() +
+                        ": it is not a regular file (a device or a pipe); 2 lines dropped"));
+  }
+  DesktopProgressionAnalytics progression(folder.Path());
+  progression.Initialize();
+  progression.AddProgressionEvent(ProgressionStatus::Start, "0.1.0", "00001");
+  EXPECT_TRUE(log.Has("Cannot write the service log " + progression.FilePath() +
+                      ": it is a folder, not a file; 1 lines dropped"));
+  EXPECT_FALSE(attributionLog.Unblocked());
+  EXPECT_FALSE(eventLog.Unblocked());
 }
 
 }  // namespace
