@@ -101,7 +101,17 @@ int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
   if (game.setup) game.setup(engine, o);
   if (!engine.LoadSceneNow(first)) return 1;
 
-  bool shotTaken = false;
+  // A screenshot is tried once, at its frame or after the last: one that fails is not retried
+  // with another frame, and ends the run with an error.
+  bool shotTried = false;
+  int code = 0;
+  auto takeShot = [&] {
+    shotTried = true;
+    if (backend->SaveScreenshot(o.screenshot))
+      Log::Info("Screenshot written to " + o.screenshot);
+    else
+      code = 1;
+  };
   double elapsed = 0;
   double last = backend && !o.headless ? backend->Now() : 0.0;
   int64_t frames = 0;
@@ -120,22 +130,13 @@ int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
     ++frames;
     elapsed += dt;
     if (backend) {
-      if (!o.screenshot.empty() && o.screenshotFrame == frames) {
-        shotTaken = backend->SaveScreenshot(o.screenshot);
-        if (shotTaken) Log::Info("Screenshot written to " + o.screenshot);
-      }
+      if (!o.screenshot.empty() && o.screenshotFrame == frames) takeShot();
       backend->Present();
       if (!o.headless) backend->WaitForFrame(frameStart, Application::TargetFrameRate());
     }
     if (Application::QuitRequested()) break;
   }
-  int code = 0;
-  if (!o.screenshot.empty() && !shotTaken && backend) {
-    if (backend->SaveScreenshot(o.screenshot))
-      Log::Info("Screenshot written to " + o.screenshot);
-    else
-      code = 1;
-  }
+  if (!o.screenshot.empty() && !shotTried && backend) takeShot();
   engine.NotifyQuit();
   return code;
 }

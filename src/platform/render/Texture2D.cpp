@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/base/Log.h"
+#include "platform/base/OutputFile.h"
 
 namespace tw {
 
@@ -224,8 +225,14 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return false;
   }
   std::vector<uint8_t> flipped = FlipRows(rgbaBottomUp, width, height);
-  if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), width * 4)) {
-    Log::Error("Cannot write the PNG file " + path);
+  std::vector<uint8_t> png;
+  if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 4, flipped.data(), width * 4)) {
+    Log::Error("Cannot write the PNG file " + path + ": the picture cannot be encoded");
+    return false;
+  }
+  std::string why;
+  if (!OutputFile::Replace(path, {reinterpret_cast<const char*>(png.data()), png.size()}, why)) {
+    Log::Error("Cannot write the PNG file " + path + ": it " + why);
     return false;
   }
   return true;

@@ -79,7 +79,8 @@ class Texture2D final : public Texture {
 
 using Texture2DPtr = std::shared_ptr<Texture2D>;
 
-/// Writes 8-bit RGBA pixels (bottom row first) as a PNG file; false (logged) on failure.
+/// Writes 8-bit RGBA pixels (bottom row first) as a PNG file, replacing the file only once the
+/// new one is whole (see OutputFile::Replace); false (logged with the reason) on failure.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaBottomUp);
 
 }  // namespace tw

@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
+
+#include "platform/OutputTraps.h"
+#include "platform/ScratchFolder.h"
 
 #include "platform/app/App.h"
 #include "platform/base/Application.h"
@@ -23,8 +27,11 @@ class Probe : public Component {
  public:
   static inline std::vector<std::string> frames;
   static inline float firstRandom = -1;
+  /// Called with each frame's number, for a test that changes the world outside as the run goes.
+  static inline std::function<void(int64_t)> onFrame;
   void Awake() override { firstRandom = Random::Value(); }
   void Update() override {
+    if (onFrame) onFrame(Time::FrameCount());
     std::string line = std::to_string(Time::FrameCount());
     if (Input::GetMouseButtonDown(0)) line += " down";
     if (Input::GetMouseButtonUp(0)) line += " up";
@@ -44,6 +51,7 @@ struct ProgramTest : testing::Test {
           ("tw-program-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     Probe::frames.clear();
+    Probe::onFrame = nullptr;
   }
   ~ProgramTest() override { std::filesystem::remove_all(dir); }
 
@@ -117,6 +125,50 @@ TEST_F(ProgramTest, RefusesWhatItCannotDo) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), HelpText());
+}
+
+// What a screenshot may find at its path: each is refused at once with the reason, and the run
+// ends with an error instead of "Screenshot written".
+TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenEndsTheRunWithAnError) {
+  std::string data = (dir / "data").string();
+  std::filesystem::create_directories(dir / "folder.png");
+  test::GuardedFifo fifo((dir / "fifo.png").string());
+  ASSERT_TRUE(fifo.Made());
+  const std::string device = test::FullDevice((dir / "full").string());
+  struct Case {
+    std::string path, why;
+  };
+  const Case cases[] = {
+      {fifo.Path(), "is not a regular file (a device or a pipe)"},
+      {(dir / "folder.png").string(), "is a folder, not a file"},
+      {device, "is not a regular file (a device or a pipe)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    EXPECT_EQ(Run({"--headless", "--frames", "2", "--data-dir", data, "--screenshot", c.path}), 1);
+    EXPECT_TRUE(log.Has("Cannot write the PNG file " + c.path + ": it " + c.why));
+    EXPECT_FALSE(log.HasPart("Screenshot written"));
+  }
+  EXPECT_FALSE(fifo.Unblocked());
+
+  // A screenshot that fails at its frame is not taken again after the last one.
+  const std::string later = (dir / "later.png").string();
+  std::filesystem::create_directories(later);
+  Probe::onFrame = [&](int64_t frame) {
+    if (frame == 3) std::filesystem::remove_all(later);
+  };
+  EXPECT_EQ(Run({"--headless", "--frames", "4", "--data-dir", data, "--screenshot", later, "--screenshot-frame", "2"}),
+            1);
+  EXPECT_FALSE(std::filesystem::exists(later));
+
+  // One that can be written is a PNG file.
+  Probe::onFrame = nullptr;
+  LogCapture log;
+  EXPECT_EQ(Run({"--headless", "--frames", "4", "--data-dir", data, "--screenshot", later, "--screenshot-frame", "2"}),
+            0);
+  EXPECT_EQ(test::ScratchFolder::Read(later).rfind("\x89PNG\r\n\x1a\n", 0), 0u);
+  EXPECT_TRUE(log.Has("Screenshot written to " + later));
 }
 
 TEST(Application, Settings) {
