@@ -70,7 +70,8 @@ class Trevalon_Object final : public tw::Component {
   /// Draws the blank canvas over the whole canvas.
   void fGPUbased_ClearCanvas();
   /// Writes the canvas as a PNG file to `path`: a name inside the data folder, or the export
-  /// path given on the command line. False (logged) when it was not written.
+  /// path given on the command line. The previous file is replaced only once the new one is
+  /// whole. False (logged with the path and the reason) when it was not written.
   bool fGPUbased_SaveCurrentCanvas(const std::string& path);
   /// Makes the record's canvas when it has none and asks for one (`tvl_GenerateCustomCanvas`):
   /// a float render texture of the `tvl_CanvasQuality` size filled with `tvl_CustomCanvasTone`,

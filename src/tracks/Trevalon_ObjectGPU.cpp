@@ -1,13 +1,13 @@
 // The GPU path of a deformable surface: stamps into its displacement canvas, the timed repair,
 // clearing, export, and the making of a canvas from the record's set-up values.
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/base/Log.h"
+#include "platform/base/OutputFile.h"
 #include "platform/render/GL.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderTexture.h"
@@ -177,11 +177,12 @@ bool Trevalon_Object::fGPUbased_SaveCurrentCanvas(const std::string& path) {
     tw::RenderTexture::SetActive(previous);
   }
   std::vector<uint8_t> png = pixels->EncodeToPNG();
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (png.empty() || !out) {
-    tw::Log::Error("Trevalon_Object: error while writing canvas data");
+  // The path was resolved through its links already: one that appears meanwhile is not followed.
+  why = "the picture cannot be encoded";
+  if (png.empty() || !tw::OutputFile::Replace(*file, {reinterpret_cast<const char*>(png.data()), png.size()}, why,
+                                              {.makeFolder = true, .followFinalLink = false})) {
+    tw::Log::Error("Trevalon_Object: error while writing canvas data to " + *file + ": " +
+                   (png.empty() ? why : "it " + why));
     return false;
   }
   return true;

@@ -1,12 +1,16 @@
 // The GPU canvas of a surface: stamps where they belong, brushes, clear, the timed repair,
-// export, and the canvas made from the record's set-up values; checked on read-back pixels.
+// export (whole, into regular files in the data folder only), and the canvas made from the
+// record's set-up values; checked on read-back pixels.
 #include <stb_image.h>
 
 #include <filesystem>
 
+#include "platform/OutputTraps.h"
 #include "platform/ScratchFolder.h"
 #include "platform/base/Application.h"
+#include "platform/math/Random.h"
 #include "platform/render/GL.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "tracks/CanvasExportPath.h"
 #include "tracks/gl/TracksRig.h"
 
@@ -167,10 +171,94 @@ TEST_F(TracksTest, ExportWritesTheReadBackIntoTheDataFolderOnly) {
   EXPECT_TRUE(s->fGPUbased_SaveCurrentCanvas(elsewhere.File("mine.png")));
   EXPECT_TRUE(std::filesystem::exists(elsewhere.File("mine.png")));
   CanvasExportPath::AllowUserPath("");
-  // A write that fails is reported as a failure.
+  // A write that fails is reported as a failure, with the file and the reason.
   std::filesystem::create_directories(data.File("taken.png"));
   EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas("taken.png"));
-  EXPECT_TRUE(log.Has("Trevalon_Object: error while writing canvas data"));
+  EXPECT_TRUE(log.Has("Trevalon_Object: error while writing canvas data to " + data.File("taken.png") +
+                      ": it is a folder, not a file"));
+}
+
+// An export meets a FIFO where its file goes, in the data folder or at the path given on the
+// command line: refused at once, not waited on.
+TEST_F(TracksTest, AnExportToAFifoIsRefusedWithoutWaiting) {
+  ScratchFolder data, elsewhere;
+  Application::SetDataPath(data.Path());
+  Trevalon_Object* s = CanvasSurface("canvas", {0, 0, 0}, 16, 16);
+  GuardedFifo inData(data.File("track_canvas.png")), given(elsewhere.File("mine.png"));
+  ASSERT_TRUE(inData.Made() && given.Made());
+  CanvasExportPath::AllowUserPath(given.Path());
+  LogCapture log;
+  EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas("track_canvas.png"));
+  EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas(given.Path()));
+  CanvasExportPath::AllowUserPath("");
+  for (GuardedFifo* fifo : {&inData, &given}) {
+    EXPECT_TRUE(log.Has("Trevalon_Object: error while writing canvas data to " + fifo->Path() +
+                        ": it is not a regular file (a device or a pipe)"));
+    EXPECT_FALSE(fifo->Unblocked());
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo->Path()));
+  }
+}
+
+// The disk fills while the new picture is written: the old one stays whole, and the log says
+// which file and why.
+TEST_F(TracksTest, AnExportOnAFullDiskKeepsThePreviousPicture) {
+  ScratchFolder data;
+  Application::SetDataPath(data.Path());
+  Trevalon_Object* s = CanvasSurface("canvas", {0, 0, 0}, 256, 256);
+  s->fGPUbased_CreateTrack({0.5f, 0.5f}, 64, SolidTexture({0, 0, 0, 1}), nullptr, 0);
+  ASSERT_TRUE(s->fGPUbased_SaveCurrentCanvas("track_canvas.png"));
+  const std::string before = ScratchFolder::Read(data.File("track_canvas.png"));
+  ASSERT_GT(before.size(), 64u);
+  // Noise makes the next picture larger than the disk's room.
+  Random::InitState(3);
+  for (int i = 0; i < 400; ++i)
+    s->fGPUbased_CreateTrack({Random::Value(), Random::Value()}, 8, SolidTexture({Random::Value(), 0, 0, 1}), nullptr,
+                             0);
+  LogCapture log;
+  bool written = true;
+  {
+    FileSizeLimit full(before.size());
+    ASSERT_TRUE(full.Set());
+    written = s->fGPUbased_SaveCurrentCanvas("track_canvas.png");
+  }
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(log.Has("Trevalon_Object: error while writing canvas data to " + data.File("track_canvas.png") +
+                      ": it cannot be written (File too large)"));
+  EXPECT_EQ(ScratchFolder::Read(data.File("track_canvas.png")), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Path()), {}), 1) << "nothing part-written is left";
+}
+
+// A link in the data folder is judged by where it leads: never out of the folder, never onto the
+// game's own files; those are not written over by name either.
+TEST_F(TracksTest, AnExportStaysInTheDataFolderAndOffTheGamesOwnFiles) {
+  ScratchFolder data, outside;
+  Application::SetDataPath(data.Path());
+  Trevalon_Object* s = CanvasSurface("canvas", {0, 0, 0}, 16, 16);
+  namespace fs = std::filesystem;
+  fs::create_symlink(outside.File("escaped.png"), data.File("track_canvas.png"));  // leads nowhere yet
+  fs::create_symlink(PlayerPrefs::FileName(), data.File("to-store.png"));
+  fs::create_symlink("inside.png", data.File("to-inside.png"));
+  const char* own[] = {"prefs.db", "prefs.db-journal", "services.json", "analytics_events.jsonl",
+                       "progression_events.jsonl", "attribution.jsonl"};
+  for (const char* name : own) ScratchFolder::Write(data.File(name), "kept");
+  LogCapture log;
+  EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas("track_canvas.png"));
+  EXPECT_TRUE(
+      log.HasPart("the canvas is not exported to track_canvas.png: it is a link that leads outside the data folder"));
+  EXPECT_FALSE(fs::exists(outside.File("escaped.png")));
+  EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas("to-store.png"));
+  EXPECT_TRUE(
+      log.Has("Trevalon_Object: the canvas is not exported to to-store.png: it would replace the game's own prefs.db"));
+  for (const char* name : own) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas(name));
+    EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas(data.File(name)));
+    EXPECT_EQ(ScratchFolder::Read(data.File(name)), "kept");
+  }
+  // A link that stays inside is followed.
+  EXPECT_TRUE(s->fGPUbased_SaveCurrentCanvas("to-inside.png"));
+  EXPECT_TRUE(fs::is_symlink(data.File("to-inside.png")));
+  EXPECT_EQ(ScratchFolder::Read(data.File("inside.png")).rfind("\x89PNG", 0), 0u);
 }
 
 TEST_F(TracksTest, ExportWithoutMaterialOrDisplacementTextureIsLoggedAndSkipped) {
@@ -182,9 +270,11 @@ TEST_F(TracksTest, ExportWithoutMaterialOrDisplacementTextureIsLoggedAndSkipped)
   EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas("a.png"));
   EXPECT_TRUE(log.Has("Trevalon_Object: the track material has no \"_DispTex\" texture; the canvas is not exported"));
   s->tvl_trackParamsGPUbased->tvl_TrackMaterial.reset();
-  EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas("a.png"));
+  EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas("exports/a.png"));
   EXPECT_TRUE(log.Has("Trevalon_Object: there is no track material; the canvas is not exported"));
   EXPECT_FALSE(std::filesystem::exists(data.File("a.png")));
+  EXPECT_FALSE(std::filesystem::exists(data.File("exports")))
+      << "no folder is made for an export that cannot be written";
 }
 
 TEST_F(TracksTest, ACanvasIsMadeAtItsQualitySizeFilledWithItsTone) {
