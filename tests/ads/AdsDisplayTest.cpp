@@ -3,13 +3,11 @@
 #include "ads/AdsDisplay.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <memory>
 #include <thread>
 
+#include "RunEnvironment.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/net/LocalHttpServer.h"
@@ -30,22 +28,6 @@ const std::string kSdkKey = "SdkKeyThatMustNeverReachTheLog_" + std::string(55, 
 
 class AdsDisplayTest : public tw::test::AdFixture {
  protected:
-  AdsDisplayTest() {
-    dir = std::filesystem::temp_directory_path() /
-          ("tw_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    tw::PlayerPrefs::UseFolder(dir.string());
-    AdsDisplay::ResetConnectionState();
-    AdsDisplay::closedCallback_Interst = nullptr;
-    AdsDisplay::closedCallback_Vid = nullptr;
-  }
-  ~AdsDisplayTest() override {
-    AdsDisplay::ResetConnectionState();
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    std::filesystem::remove_all(dir);
-  }
   /// A manager with its keys, started by one frame.
   AdsDisplay& Make(const std::string& probeUrl = "") {
     auto* a = tw::GameObject::Create("AdsDisplay")->AddComponent<AdsDisplay>();
@@ -81,16 +63,11 @@ class AdsDisplayTest : public tw::test::AdFixture {
     return out;
   }
 
-  tw::Services::TestDoubles& D() { return *doubles; }
+  tw::Services::TestDoubles& D() { return env.Doubles(); }
   /// New test doubles: the old network goes, with every subscription to it.
-  void FreshServices() {
-    tw::Services::Reset();
-    doubles = std::make_unique<tw::Services::TestDoubles>(tw::Services::InstallTestDoubles());
-  }
+  void FreshServices() { env.FreshDoubles(); }
 
-  std::filesystem::path dir;
-  std::unique_ptr<tw::Services::TestDoubles> doubles =
-      std::make_unique<tw::Services::TestDoubles>(tw::Services::InstallTestDoubles());
+  tw::test::RunEnvironment env;
 };
 
 TEST_F(AdsDisplayTest, StartsTheServicesInOrderAndTheBannerShowsOnceCreated) {

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "CarvingRig.h"
+#include "RunEnvironment.h"
 #include "carving/TerrainDig.h"
 #include "core/GameManager.h"
 #include "game/GameScene.h"
@@ -16,8 +14,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/time/Time.h"
-#include "platform/services/Services.h"
-#include "platform/storage/PlayerPrefs.h"
 
 using namespace carving_test;
 
@@ -25,20 +21,7 @@ namespace {
 
 class CarvingScene : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("tw_carving_scene_" + std::to_string(::getpid()));
-    tw::PlayerPrefs::UseFolder(dir.string());
-    tw::Services::InstallTestDoubles();
-    ClipTargetRegistry::Instance().ClearTargets();
-  }
-  void TearDown() override {
-    ClipTargetRegistry::Instance().ClearTargets();
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    tw::Services::Reset();
-    std::filesystem::remove_all(dir);
-  }
-  std::filesystem::path dir;
+  tw::test::RunEnvironment env;
 };
 
 /// The live carving parts under a piece.
@@ -97,5 +80,4 @@ TEST_F(CarvingScene, RoadPiecesCarryTrunksAndGroundPlanesExceptOverGapsAndTheTra
   float deepest = 0;
   for (const tw::Vector3& v : plane->Vertices()) deepest = std::min(deepest, v.y);
   EXPECT_LT(deepest, -0.03f);
-  tw::Input::Reset();
 }

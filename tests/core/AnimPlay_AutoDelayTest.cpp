@@ -119,13 +119,14 @@ TEST(CoinGroups, AClearedGroupPraisesOnceAndGroupsUnderOneParentPraiseOnceBetwee
   tw::LogCapture log;
   r.Frames(3);
   EXPECT_EQ(r.gm->CoinsTotal, 4);
-  EXPECT_EQ(r.Praises(), 1);
   EXPECT_TRUE(log.HasPart("Collected c9(Clone) ,collectInfo0"));
   EXPECT_EQ(parent->name, "piece-coinsCollected-");
   EXPECT_EQ(a->GetComponent<AnimPlay_AutoDelay>()->collectInfo, 1);
   EXPECT_EQ(b->GetComponent<AnimPlay_AutoDelay>()->collectInfo, 0);
-  const std::string text = r.canvas->transform()->GetChild(0)->gameObject()->GetComponentInChildren<tw::Text>(true)->text;
-  EXPECT_NE(std::find(r.gm->coolT_AllCoins.begin(), r.gm->coolT_AllCoins.end(), text), r.gm->coolT_AllCoins.end());
+  ASSERT_EQ(r.Praises(), 1);
+  const tw::Text* label = r.canvas->transform()->GetChild(0)->gameObject()->GetComponentInChildren<tw::Text>(true);
+  ASSERT_NE(label, nullptr) << "the praise carries its text";
+  EXPECT_NE(std::find(r.gm->coolT_AllCoins.begin(), r.gm->coolT_AllCoins.end(), label->text), r.gm->coolT_AllCoins.end());
 }
 
 TEST(CoinGroups, DiamondsUseTheirIdleAndNeverPraiseAndEmptyOrSilentGroupsNeverPraise) {

@@ -8,6 +8,7 @@
 
 #include "MotionRig.h"
 #include "platform/base/Log.h"
+#include "platform/math/MathTestSupport.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasGroup.h"
@@ -17,6 +18,7 @@ using tw::Color;
 using tw::GameObject;
 using tw::Quaternion;
 using tw::Vector3;
+using tw::test::Near;
 
 namespace {
 
@@ -25,13 +27,6 @@ tw::MaterialPtr Swatch(Color c, Color emission = {0, 0, 0, 1}) {
   m->SetColor(c);
   m->SetColor("_EmissionColor", emission);
   return m;
-}
-
-void ExpectColor(Color a, Color b, const std::string& what) {
-  EXPECT_NEAR(a.r, b.r, 1e-3f) << what;
-  EXPECT_NEAR(a.g, b.g, 1e-3f) << what;
-  EXPECT_NEAR(a.b, b.b, 1e-3f) << what;
-  EXPECT_NEAR(a.a, b.a, 1e-3f) << what;
 }
 
 /// The motion rig with a main camera under the rig and `n` colour pairs.
@@ -99,7 +94,7 @@ TEST(Presentation, ShortListsKeepTheColoursAndSayWhy) {
     EXPECT_EQ(log.Count(tw::LogLevel::Warning), 1) << c.what << ": said once per attempt";
     EXPECT_TRUE(log.HasPart(c.message)) << c.what;
     r.Frames(20);
-    ExpectColor(r.gm->Char1bMat->color(), Color::white(), c.what);
+    EXPECT_TRUE(Near(r.gm->Char1bMat->color(), Color::white(), 1e-3f)) << c.what;
   }
 }
 
@@ -118,8 +113,8 @@ TEST(Presentation, RainbowPairsTakeConsecutiveEntriesAndASecondCrossingOnlyCount
     EXPECT_EQ(gm.loopsFinished, 2);
     EXPECT_EQ(gm.ColorChangeOnce, 1);
     r.Frames(20);
-    ExpectColor(gm.Char1bMat->color(), gm.cm_Rainbow[c.a]->color(), "level " + std::to_string(c.level));
-    ExpectColor(gm.Char2bMat->color(), gm.cm_Rainbow[c.b]->color(), "level " + std::to_string(c.level));
+    EXPECT_TRUE(Near(gm.Char1bMat->color(), gm.cm_Rainbow[c.a]->color(), 1e-3f)) << "level " + std::to_string(c.level);
+    EXPECT_TRUE(Near(gm.Char2bMat->color(), gm.cm_Rainbow[c.b]->color(), 1e-3f)) << "level " + std::to_string(c.level);
   }
 }
 
@@ -136,24 +131,28 @@ TEST(Presentation, TheBlendJumpsToTheMidColourAtTheSplitAndReachesTheTargetsWith
   tw::LogCapture log;
   gm.ColorChange();  // t = 0.1 at once (0.05 s x 2)
   EXPECT_TRUE(log.HasPart("colrs cID = 3 |lvl: 3 |max colors: 5 |float: 0.6"));
-  ExpectColor(gm.Char1bMat->color(), Color::Lerp({1, 1, 1, 1}, mid, 0.2f), "shell, phase 1 at t 0.1 (alpha taken as 1)");
+  EXPECT_TRUE(Near(gm.Char1bMat->color(), Color::Lerp({1, 1, 1, 1}, mid, 0.2f), 1e-3f))
+      << "shell, phase 1 at t 0.1 (alpha taken as 1)";
   r.Frames(2);  // t = 0.3
-  ExpectColor(gm.Char1bMat->color(), Color::Lerp({1, 1, 1, 1}, mid, 0.6f), "shell at t 0.3");
+  EXPECT_TRUE(Near(gm.Char1bMat->color(), Color::Lerp({1, 1, 1, 1}, mid, 0.6f), 1e-3f)) << "shell at t 0.3";
   Color trailMid = mid;
   trailMid.a = 0.6f;
-  ExpectColor(gm.Char1Mat->color(), Color::Lerp({1, 1, 1, 0.6f}, trailMid, 0.6f), "trail at t 0.3 keeps its alpha");
+  EXPECT_TRUE(Near(gm.Char1Mat->color(), Color::Lerp({1, 1, 1, 0.6f}, trailMid, 0.6f), 1e-3f))
+      << "trail at t 0.3 keeps its alpha";
   r.Frames(1);  // t = 0.4: phase 2 starts from the mid colour
-  ExpectColor(gm.Char1bMat->color(), Color::Lerp(mid, a, 0.1f), "shell at t 0.4");
-  ExpectColor(gm.GroundSplatColorMat->GetColor("_SplatColor1"), Color::Lerp(gm.Char1bMat->color(), a, 0.4f),
-              "ground splat 1 follows the first shell toward A");
+  EXPECT_TRUE(Near(gm.Char1bMat->color(), Color::Lerp(mid, a, 0.1f), 1e-3f)) << "shell at t 0.4";
+  EXPECT_TRUE(
+      Near(gm.GroundSplatColorMat->GetColor("_SplatColor1"), Color::Lerp(gm.Char1bMat->color(), a, 0.4f), 1e-3f))
+      << "ground splat 1 follows the first shell toward A";
   r.Frames(5);  // t = 0.9
-  ExpectColor(gm.Char1bMat->color(), a, "shell 1 at its target from t 0.85");
-  ExpectColor(gm.Char2bMat->color(), b, "shell 2 at its target");
+  EXPECT_TRUE(Near(gm.Char1bMat->color(), a, 1e-3f)) << "shell 1 at its target from t 0.85";
+  EXPECT_TRUE(Near(gm.Char2bMat->color(), b, 1e-3f)) << "shell 2 at its target";
   EXPECT_NEAR(gm.Char1Mat->color().a, 0.6f, 1e-4f);
-  ExpectColor(gm.Char1bMat->GetColor("_EmissionColor"), gm.cm_1[3]->GetColor("_EmissionColor"), "emission");
+  EXPECT_TRUE(Near(gm.Char1bMat->GetColor("_EmissionColor"), gm.cm_1[3]->GetColor("_EmissionColor"), 1e-3f))
+      << "emission";
   r.Frames(2);  // t = 1.1
   EXPECT_EQ(gm.Char1bMat->GetFloat("_Glossiness"), 1);
-  ExpectColor(gm.GroundSplatColorMat->GetColor("_SplatColor2"), b, "ground splat 2 at B");
+  EXPECT_TRUE(Near(gm.GroundSplatColorMat->GetColor("_SplatColor2"), b, 1e-3f)) << "ground splat 2 at B";
   EXPECT_FALSE(gm.colorRoutine.Running());
 }
 
@@ -229,7 +228,8 @@ TEST(Presentation, ThePowerBarFillsWithTheArchSpeedFadesInAndFadesOutAfterTheFin
   r.Frames(30);
   EXPECT_EQ(gm.fJump_PowBar->alpha, 1) << "faded in within a second";
   EXPECT_NEAR(gm.fJump_Fill->fillAmount, 1, 1e-3f);
-  ExpectColor(gm.fJump_Fill->color, gm.fJump_PowColors.Evaluate(gm.fJump_Fill->fillAmount), "fill colour");
+  EXPECT_TRUE(Near(gm.fJump_Fill->color, gm.fJump_PowColors.Evaluate(gm.fJump_Fill->fillAmount), 1e-3f))
+      << "fill colour";
   gm.CoolShow = 3;
   r.Frames(10);
   EXPECT_NEAR(gm.fJump_PowBar->alpha, 0.55f, 1e-3f) << "fading out from 1: what grew past 1 is clamped first";

@@ -47,7 +47,7 @@ TEST(LevelLayout, WorkedExample) {
   EXPECT_EQ(gm.pieceCounter, 1);  // -3 and four segment pieces; the reward field does not count
   GameObject* reward = gm.roadPieces[4].get();
   EXPECT_FLOAT_EQ(reward->transform()->Position().y, 0.3f);
-  EXPECT_TRUE(reward->transform()->Rotation() == tw::Quaternion::Euler(0, 90, 0));
+  EXPECT_EQ(reward->transform()->Rotation(), tw::Quaternion::Euler(0, 90, 0));
   EXPECT_FLOAT_EQ(gm.finRoadDist, 20);
   EXPECT_FLOAT_EQ(gm.finDist, 30);
 
@@ -72,7 +72,7 @@ TEST(LevelLayout, WorkedExample) {
   EXPECT_EQ(front->debStr, "10 - 20 -Count: 3");
   EXPECT_TRUE(front->Enabled());
   EXPECT_FLOAT_EQ(Z(pads[1]), 20);
-  EXPECT_TRUE(pads[1]->transform()->Rotation() == tw::Quaternion::Euler(0, 180, 0));
+  EXPECT_EQ(pads[1]->transform()->Rotation(), tw::Quaternion::Euler(0, 180, 0));
   EXPECT_FALSE(PadOf(pads[1])->Enabled());
 
   auto finish = kit.Placed("fin_pad");
@@ -202,7 +202,7 @@ TEST(LevelLayout, TrampolinesOverlapAndCarryCoins) {
   tw::Transform* holder = second->transform()->Find("TrampCoins");
   ASSERT_NE(holder, nullptr);
   ASSERT_EQ(holder->ChildCount(), 2);
-  EXPECT_TRUE(holder->GetChild(0)->Position() == tw::Vector3(-2, 2, -1));
+  EXPECT_EQ(holder->GetChild(0)->Position(), tw::Vector3(-2, 2, -1));
   EXPECT_EQ(holder->GetChild(0)->gameObject()->name, "coins_tramp(Clone)");
   EXPECT_EQ(kit.gm->roadPieces[0]->transform()->Find("TrampCoins"), nullptr);
 }
@@ -396,7 +396,7 @@ TEST(LevelLayout, Obstacles) {
   GameObject* first = kit.gm->roadPieces[0].get();
   GameObject* o1 = first->transform()->Find("o1")->gameObject();
   EXPECT_TRUE(o1->ActiveSelf());
-  EXPECT_TRUE(o1->transform()->LocalPosition() == tw::Vector3(3, 0.3f, 4));
+  EXPECT_EQ(o1->transform()->LocalPosition(), tw::Vector3(3, 0.3f, 4));
   EXPECT_TRUE(log.Has("ObstOn:o1 -- under gObj: o1"));
   EXPECT_TRUE(log.Has("Wrong Obstacle Name: o9 -- under parent 1(Clone)"));
   EXPECT_EQ(log.Count(tw::LogLevel::Warning), 1);  // "0" and "t0" mean no obstacle
@@ -455,7 +455,7 @@ TEST(LevelLayout, CameraRotations) {
   for (const auto& c : cases) {
     auto got = ParseCameraRotations(c.text);
     ASSERT_EQ(got.size(), c.rotations.size()) << c.text;
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == c.rotations[i]) << c.text << " #" << i;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], c.rotations[i]) << c.text << " #" << i;
   }
 }
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "RunEnvironment.h"
 #include "ads/AdsDisplay.h"
 #include "carving/ClipTargetRegistry.h"
 #include "carving/IClip.h"
@@ -14,7 +14,6 @@
 #include "carving/RuntimeCircleClipper.h"
 #include "core/GameManager.h"
 #include "core/LevelKit.h"
-#include "platform/ScratchFolder.h"
 #include "platform/base/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
@@ -23,7 +22,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
-#include "platform/services/Services.h"
 #include "platform/services/TestEventAnalytics.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/RawStore.h"
@@ -92,24 +90,8 @@ struct RunKit : Kit {
 
 class RunControllerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = scratch.Path();  // a folder of its own: the same test may run in other builds at once
-    tw::PlayerPrefs::UseFolder(dir.string());
-    analytics = &tw::Services::InstallTestDoubles().analytics;
-    Ads::AdsDisplay::LvlRedo_Count = 0;
-    Ads::AdsDisplay::DeleteSave = -1;
-    ClipTargetRegistry::Instance().ClearTargets();
-  }
-  void TearDown() override {
-    ClipTargetRegistry::Instance().ClearTargets();
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    tw::Services::Reset();
-    std::filesystem::remove_all(dir);
-  }
-  tw::test::ScratchFolder scratch;
-  std::filesystem::path dir;
-  tw::TestEventAnalytics* analytics = nullptr;
+  tw::test::RunEnvironment env;  // a folder of its own: the same test may run in other builds at once
+  tw::TestEventAnalytics* analytics = &env.Doubles().analytics;
 };
 
 TEST_F(RunControllerTest, StartResetsTheLevelAndReportsItsStart) {
@@ -192,7 +174,7 @@ TEST_F(RunControllerTest, ContinuePutsThePairBackNearTheFailure) {
   EXPECT_EQ(gm.IntroAnim, 10);
   EXPECT_FLOAT_EQ(gm.shieldTimer, 2);
   EXPECT_FLOAT_EQ(ads->rewardCount, 1);
-  EXPECT_TRUE(gm.PlayerPivot->transform()->Position() == Vector3(1, 0.55f, 9));
+  EXPECT_EQ(gm.PlayerPivot->transform()->Position(), Vector3(1, 0.55f, 9));
   gm.LvlReset();
   EXPECT_FLOAT_EQ(ads->rewardCount, 0);
   tw::Destroy(adsObj);
@@ -374,7 +356,7 @@ TEST_F(RunControllerTest, ColoursAndEnvironmentPanelsStayInRange) {
     kit.gm->Level = -4;  // a negative remainder shows colour 0
     kit.gm->pEnvir_Pannels.emplace_back(Child(kit.holder, "envir2"));
     engine.Frame(1.0 / 30);
-    EXPECT_TRUE(tw::Camera::Main()->backgroundColor == kit.gm->bg_Colors[0]->GetColor("_Tint"));
+    EXPECT_EQ(tw::Camera::Main()->backgroundColor, kit.gm->bg_Colors[0]->GetColor("_Tint"));
     ASSERT_EQ(kit.gm->envPanels.size(), 3u);
     EXPECT_EQ(kit.gm->envPanels[0]->name, "envir2(Clone)");  // a fresh level starts at template 1
     EXPECT_EQ(kit.gm->envPanels[1]->name, "envir(Clone)");

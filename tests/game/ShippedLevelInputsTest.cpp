@@ -10,16 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "RunEnvironment.h"
 #include "core/GameManager.h"
 #include "core/TextOps.h"
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
-#include "platform/ScratchFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
-#include "platform/services/Services.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -63,10 +61,7 @@ struct RunResult {
 /// player's z (and whether the intro is over), up to the win or the first failure.
 template <class Held>
 RunResult Play(int level, Held held) {
-  tw::test::ScratchFolder dir;
-  tw::PlayerPrefs::UseFolder(dir.Path());
-  tw::Services::InstallTestDoubles();
-  tw::Input::Reset();
+  tw::test::RunEnvironment env;
   RunResult run;
   {
     tw::Engine engine;
@@ -101,10 +96,6 @@ RunResult Play(int level, Held held) {
       }
     }
   }
-  tw::Input::Reset();
-  tw::PlayerPrefs::Close();
-  tw::PlayerPrefs::UseFolder("");
-  tw::Services::Reset();
   return run;
 }
 
@@ -112,7 +103,7 @@ class ShippedLevelInputs : public ::testing::TestWithParam<int> {};
 
 }  // namespace
 
-TEST_P(ShippedLevelInputs, OnlySteeringWins) {
+TEST_P(ShippedLevelInputs, TheScriptedInputWinsWhileATouchHeldAllTheWayOrNeverHeldLoses) {
   const int level = GetParam();
   const auto scripts = ReadScripts();
   ASSERT_TRUE(scripts.count(level)) << "no winning input for level " << level;

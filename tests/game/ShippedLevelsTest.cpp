@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "RunEnvironment.h"
 #include "core/GameManager.h"
 #include "core/Spring_Jump.h"
 #include "core/TextOps.h"
@@ -18,7 +19,6 @@
 #include "platform/base/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Transform.h"
-#include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 
 using tw::GameObject;
@@ -33,16 +33,7 @@ int ShippedLevelCount() {
 
 class ShippedLevels : public ::testing::Test {
  protected:
-  void SetUp() override {
-    tw::PlayerPrefs::UseFolder(dir.Path());  // a folder of its own: tests run side by side
-    tw::Services::InstallTestDoubles();
-  }
-  void TearDown() override {
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    tw::Services::Reset();
-  }
-  tw::test::ScratchFolder dir;
+  tw::test::RunEnvironment env;  // a folder of its own: tests run side by side
 };
 
 /// Where the pair can be at a road distance: resting at the sides, weaving over the middle.

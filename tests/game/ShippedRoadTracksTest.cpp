@@ -8,17 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include "RunEnvironment.h"
 #include "core/GameManager.h"
 #include "game/GameScene.h"
-#include "platform/ScratchFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/services/Services.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
 #include "tracks/Trevalon_Object.h"
 #include "tracks/Trevalon_Track.h"
@@ -61,10 +59,7 @@ bool EmittersOn(GameManager& gm) {
 
 TEST(ShippedRoadTracks, TheRoadTakesTheCharactersTracksWithAndWithoutTheWorker) {
   for (bool worker : {false, true}) {
-    tw::test::ScratchFolder dir;
-    tw::PlayerPrefs::UseFolder(dir.Path());  // a folder of its own: tests run side by side
-    tw::Services::InstallTestDoubles();
-    tw::Input::Reset();
+    tw::test::RunEnvironment env;  // a folder of its own: tests run side by side
     tw::Engine engine;
     tw::InputSystem input;
     engine.AddSystem(&input);
@@ -146,9 +141,5 @@ TEST(ShippedRoadTracks, TheRoadTakesTheCharactersTracksWithAndWithoutTheWorker) 
     }
     EXPECT_FALSE(EmittersOn(gm)) << "no run after the reset";
     EXPECT_EQ(Pressed(next), 0) << "a fresh road";
-    tw::Input::Reset();
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    tw::Services::Reset();
   }
 }

@@ -2,12 +2,10 @@
 // network: won and lost attempts with and without advertisements, the continue offer and its
 // countdown, RETRY, NEXT and the touches, the tutorial hints and the analytics of each attempt.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "RunEnvironment.h"
 #include "ads/AdTimer.h"
 #include "ads/AdsDisplay.h"
 #include "core/GameManager.h"
@@ -40,32 +38,16 @@ using Strings = std::vector<std::string>;
 class ScreenFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("tw_flow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-           std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    tw::PlayerPrefs::UseFolder(dir.string());
     tw::ServiceSettings s = tw::ServiceSettings::Defaults();
     s.connectionProbeUrl = "";  // no probe: every event says "0"
     s.adConfigUrl = "";         // refused at once, nothing leaves the machine
     tw::Services::SetSettings(s);
     settings = s;
-    d = std::make_unique<tw::Services::TestDoubles>(tw::Services::InstallTestDoubles());
-    AdsDisplay::LvlRedo_Count = 0;
-    AdsDisplay::ResetConnectionState();
-    tw::Input::Reset();
     engine.AddSystem(&input);
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     tw::Time::SetTimeScale(1);
   }
-  void TearDown() override {
-    tw::Time::SetTimeScale(1);
-    tw::Input::Reset();
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    tw::Services::Reset();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { tw::Time::SetTimeScale(1); }
 
   /// The shipped scene at `level`, the ad network initialised, the wanted kinds loaded.
   void Load(int level, bool interstitial = false, bool rewarded = false) {
@@ -118,9 +100,9 @@ class ScreenFlow : public ::testing::Test {
   }
   int Named(const std::string& event) const { return static_cast<int>(d->analytics.EventsNamed(event).size()); }
 
-  std::filesystem::path dir;
+  tw::test::RunEnvironment env;
   tw::ServiceSettings settings;
-  std::unique_ptr<tw::Services::TestDoubles> d;
+  tw::Services::TestDoubles* d = &env.Doubles();
   tw::Engine engine;
   tw::InputSystem input;
 };

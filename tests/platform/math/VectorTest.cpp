@@ -27,10 +27,10 @@ TEST(Vector, EqualWhenSquaredDifferenceIsBelowThreshold) {
     EXPECT_EQ(c.a == c.b, c.equal) << c.b.x << " " << c.b.y << " " << c.b.z;
     EXPECT_EQ(c.a != c.b, !c.equal);
   }
-  EXPECT_TRUE(Vector2(0, 0) == Vector2(9e-6f, 0));
-  EXPECT_FALSE(Vector2(0, 0) == Vector2(8e-6f, 8e-6f));
-  EXPECT_TRUE(Vector4(1, 2, 3, 4) == Vector4(1, 2, 3, 4.000001f));
-  EXPECT_FALSE(Vector4(1, 2, 3, 4) == Vector4(1, 2, 3, 4.001f));
+  EXPECT_EQ(Vector2(0, 0), Vector2(9e-6f, 0));
+  EXPECT_NE(Vector2(0, 0), Vector2(8e-6f, 8e-6f));
+  EXPECT_EQ(Vector4(1, 2, 3, 4), Vector4(1, 2, 3, 4.000001f));
+  EXPECT_NE(Vector4(1, 2, 3, 4), Vector4(1, 2, 3, 4.001f));
 }
 
 TEST(Vector, NormalisingATinyVectorGivesZero) {

@@ -4,6 +4,7 @@
 
 #include "PhysicsTestScene.h"
 #include "platform/base/Log.h"
+#include "platform/math/MathTestSupport.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Transform.h"
 
@@ -12,12 +13,7 @@ namespace {
 
 using test::FlatQuad;
 using test::MakeCollider;
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::Near;
 
 // Each case puts one collider on a child of a placed parent, names a point on its surface in
 // the child's local space and the outward normal there, and casts at it from 5 away.
@@ -53,8 +49,8 @@ TEST_P(RayAgainstKinds, HitsTheSurfaceUnderAPlacedParent) {
   EXPECT_EQ(hit.gameObject(), child);
   EXPECT_EQ(hit.transform(), t);
   EXPECT_EQ(hit.rigidbody(), nullptr);
-  ExpectNear(hit.point, point);
-  ExpectNear(hit.normal, normal);
+  EXPECT_TRUE(Near(hit.point, point));
+  EXPECT_TRUE(Near(hit.normal, normal));
   EXPECT_NEAR(hit.distance, 5.0f, 1e-4f);
   // Too short to reach, and from the far side through the solid: no hit on this collider.
   EXPECT_FALSE(Physics::Raycast(point + normal * 5.0f, -normal, 4.9f));
@@ -302,7 +298,7 @@ TEST(MeshColliderQueries, TriangleTextureCoordinateAndFrontOnly) {
   EXPECT_EQ(hit.triangleIndex, 1);
   EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-5f);
   EXPECT_NEAR(hit.textureCoord.y, 0.625f, 1e-5f);
-  ExpectNear(hit.normal, {0, 1, 0});
+  EXPECT_TRUE(Near(hit.normal, {0, 1, 0}));
   ASSERT_TRUE(Physics::Raycast(Vector3{-1, 5, 0.5f}, Vector3{0, -1, 0}, hit));
   EXPECT_EQ(hit.triangleIndex, 0);
   // The back of the quad is not seen; under a mirroring scale the seen side follows the mirror.
@@ -310,7 +306,7 @@ TEST(MeshColliderQueries, TriangleTextureCoordinateAndFrontOnly) {
   mc->transform()->SetLocalScale({-1, 1, 1});
   EXPECT_FALSE(Physics::Raycast(Vector3{1, 5, 0.5f}, Vector3{0, -1, 0}));
   ASSERT_TRUE(Physics::Raycast(Vector3{1, -5, 0.5f}, Vector3{0, 1, 0}, hit));
-  ExpectNear(hit.normal, {0, -1, 0});
+  EXPECT_TRUE(Near(hit.normal, {0, -1, 0}));
   EXPECT_EQ(hit.triangleIndex, 0);
   EXPECT_NEAR(hit.textureCoord.x, 0.25f, 1e-5f);
 }

@@ -2,6 +2,7 @@
 
 #include "PhysicsTestScene.h"
 #include "platform/base/Log.h"
+#include "platform/math/MathTestSupport.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
@@ -10,17 +11,12 @@ namespace tw {
 namespace {
 
 using test::MakeCollider;
+using test::Near;
 
 constexpr float kStep = 0.02f;
 
 void Steps(Engine& engine, int n) {
   for (int i = 0; i < n; ++i) engine.Frame(kStep);
-}
-
-void ExpectNear(Vector3 a, Vector3 b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
 }
 
 TEST(Rigidbody, DynamicFallsAndWritesItsPoseBackKinematicStays) {
@@ -57,7 +53,7 @@ TEST(Rigidbody, DynamicFallsAndWritesItsPoseBackKinematicStays) {
   body->SetUseGravity(false);
   Vector3 v = body->Velocity();
   Steps(engine, 3);
-  ExpectNear(body->Velocity(), v, 1e-4f);
+  EXPECT_TRUE(Near(body->Velocity(), v, 1e-4f));
   body->SetIsKinematic(true);
   Vector3 p = ball->transform()->Position();
   Steps(engine, 3);
@@ -86,11 +82,11 @@ TEST(Rigidbody, AddForceModes) {
     rb->SetUseGravity(false);
     rb->AddForce(f, c.mode);
     Steps(engine, 1);
-    ExpectNear(rb->Velocity(), c.expected, 1e-5f);
+    EXPECT_TRUE(Near(rb->Velocity(), c.expected, 1e-5f));
     // A push acts once: the next step keeps the velocity.
     Steps(engine, 1);
-    ExpectNear(rb->Velocity(), c.expected, 1e-5f);
-    ExpectNear(g->transform()->Position(), c.expected * (2 * kStep), 1e-5f);
+    EXPECT_TRUE(Near(rb->Velocity(), c.expected, 1e-5f));
+    EXPECT_TRUE(Near(g->transform()->Position(), c.expected * (2 * kStep), 1e-5f));
   }
 }
 
@@ -112,8 +108,8 @@ TEST(Rigidbody, AddedAtRunTimeTakesTheCollidersBelowIt) {
     pivot->transform()->Translate({0, 0, 1});
     Steps(engine, 1);
   }
-  ExpectNear(jump->transform()->Position(), {0, 0, 5}, 1e-5f);
-  ExpectNear(shell->transform()->Position(), {2, 0, 5}, 1e-5f);
+  EXPECT_TRUE(Near(jump->transform()->Position(), {0, 0, 5}, 1e-5f));
+  EXPECT_TRUE(Near(shell->transform()->Position(), {2, 0, 5}, 1e-5f));
   rb->SetIsKinematic(false);
   rb->AddForce(Vector3{0, 0, 1} * 0.16f * 1000);
   Steps(engine, 1);
@@ -165,10 +161,10 @@ TEST(Rigidbody, GravityIsAWorldSetting) {
   EXPECT_EQ(Physics::Gravity(), (Vector3{0, 0, 5}));
   auto* rb = GameObject::Create("leaf")->AddComponent<Rigidbody>();
   Steps(engine, 10);
-  ExpectNear(rb->Velocity(), {0, 0, 5 * 10 * kStep}, 1e-4f);
+  EXPECT_TRUE(Near(rb->Velocity(), {0, 0, 5 * 10 * kStep}, 1e-4f));
   Physics::SetGravity({0, 0, 0});
   Steps(engine, 5);
-  ExpectNear(rb->Velocity(), {0, 0, 5 * 10 * kStep}, 1e-4f);
+  EXPECT_TRUE(Near(rb->Velocity(), {0, 0, 5 * 10 * kStep}, 1e-4f));
 }
 
 TEST(Rigidbody, DragAndBadSettings) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "PhysicsTestScene.h"
+#include "platform/math/MathTestSupport.h"
 #include "platform/scene/Transform.h"
 
 namespace tw {
@@ -11,12 +12,7 @@ namespace {
 
 using test::FlatQuad;
 using test::MakeCollider;
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::Near;
 
 // A sphere of radius 0.5 swept straight down from `from` onto one collider.
 struct SweepCase {
@@ -38,8 +34,8 @@ TEST_P(SphereSweep, MeetsTheShape) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::SphereCast(c.from, 0.5f, Vector3{0, -1, 0}, hit, 10.0f));
   EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-  ExpectNear(hit.point, c.point);
-  ExpectNear(hit.normal, c.normal);
+  EXPECT_TRUE(Near(hit.point, c.point));
+  EXPECT_TRUE(Near(hit.normal, c.normal));
   EXPECT_EQ(hit.triangleIndex, c.triangle);
   EXPECT_EQ(hit.gameObject()->name, "shape");
   EXPECT_FALSE(Physics::SphereCast(Ray(c.from, {0, -1, 0}), 0.5f, c.distance - 0.01f));

@@ -2,11 +2,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/base/Screen.h"
+#include "platform/math/MathTestSupport.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 
 namespace tw {
 namespace {
+
+using test::Near;
 
 class CameraTest : public ::testing::Test {
  protected:
@@ -25,22 +28,16 @@ class CameraTest : public ::testing::Test {
   Engine engine;
 };
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
 TEST_F(CameraTest, WorldPointsMapToViewportAndScreen) {
   Camera* c = Make(false, {0, 0, -10}, {0, 0, 0});
-  ExpectNear(c->WorldToViewportPoint({0, 0, 0}), {0.5f, 0.5f, 10});
-  ExpectNear(c->WorldToScreenPoint({0, 0, 0}), {270, 480, 10});
+  EXPECT_TRUE(Near(c->WorldToViewportPoint({0, 0, 0}), {0.5f, 0.5f, 10}, 1e-3f));
+  EXPECT_TRUE(Near(c->WorldToScreenPoint({0, 0, 0}), {270, 480, 10}, 1e-3f));
   // Up in the world is up on screen and right is right (y from the bottom).
   Vector3 up = c->WorldToViewportPoint({0, 1, 0}), right = c->WorldToViewportPoint({1, 0, 0});
   EXPECT_GT(up.y, 0.5f);
   EXPECT_GT(right.x, 0.5f);
   // The top edge of the view at distance 10 is 10 tan(25 degrees) up.
-  ExpectNear(c->WorldToViewportPoint({0, 10 * std::tan(25 * Mathf::Deg2Rad), 0}), {0.5f, 1.0f, 10});
+  EXPECT_TRUE(Near(c->WorldToViewportPoint({0, 10 * std::tan(25 * Mathf::Deg2Rad), 0}), {0.5f, 1.0f, 10}, 1e-3f));
   EXPECT_NEAR(c->WorldToViewportPoint({0, 0, -12}).z, -2.0f, 1e-3f) << "behind the camera: negative depth";
 }
 
@@ -62,11 +59,14 @@ TEST_F(CameraTest, ScreenPointToRayAndBackForBothProjections) {
         EXPECT_NEAR(back.x, s.x, 0.05f) << (k.ortho ? "ortho" : "persp") << " at " << d;
         EXPECT_NEAR(back.y, s.y, 0.05f);
       }
-      ExpectNear(c->ScreenToWorldPoint({s.x, s.y, 5}), c->ViewportToWorldPoint(c->ScreenToViewportPoint({s.x, s.y, 5})));
+      EXPECT_TRUE(Near(c->ScreenToWorldPoint({s.x, s.y, 5}),
+                       c->ViewportToWorldPoint(c->ScreenToViewportPoint({s.x, s.y, 5})), 1e-3f));
       Vector3 w = c->ScreenToWorldPoint({s.x, s.y, 5});
       EXPECT_NEAR(c->WorldToScreenPoint(w).z, 5.0f, 1e-3f);
     }
-    if (k.ortho) ExpectNear(c->ScreenPointToRay({0, 0, 0}).direction, c->transform()->Forward());
+    if (k.ortho) {
+      EXPECT_TRUE(Near(c->ScreenPointToRay({0, 0, 0}).direction, c->transform()->Forward(), 1e-3f));
+    }
     DestroyImmediate(c->gameObject());
   }
 }
@@ -95,7 +95,7 @@ TEST_F(CameraTest, ViewportRectAndTargetTextureSetThePixelSize) {
   c->rect = {0.5f, 0, 0.5f, 1};
   EXPECT_EQ(c->pixelWidth(), 270);
   EXPECT_EQ(c->pixelHeight(), 960);
-  ExpectNear(c->WorldToScreenPoint({0, 0, 10}), {405, 480, 10});
+  EXPECT_TRUE(Near(c->WorldToScreenPoint({0, 0, 10}), {405, 480, 10}, 1e-3f));
   c->rect = {0, 0, 1, 1};
   c->targetTexture = RenderTexture::Create(64, 32);
   EXPECT_EQ(c->pixelWidth(), 64);

@@ -4,16 +4,13 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/math/MathTestSupport.h"
 #include "platform/scene/GameObject.h"
 
 namespace tw {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using test::Near;
 
 struct TransformTest : testing::Test {
   Engine engine;
@@ -30,33 +27,33 @@ TEST_F(TransformTest, WorldPlacementUnderTurnedAndScaledParents) {
   c->SetLocalPosition({1, 0, 0});
   c->SetLocalRotation(Quaternion::Euler(0, 0, 90));
 
-  ExpectNear(c->Position(), {1, 2, 1});  // (1,0,0) scaled to 2, turned to (0,0,-2), moved
+  EXPECT_TRUE(Near(c->Position(), {1, 2, 1}));  // (1,0,0) scaled to 2, turned to (0,0,-2), moved
   EXPECT_EQ(c->Rotation(), Quaternion::Euler(0, 90, 0) * Quaternion::Euler(0, 0, 90));
-  ExpectNear(c->LossyScale(), {2, 2, 2});
-  ExpectNear(c->Forward(), Vector3::right());
-  ExpectNear(c->Right(), Vector3::up());
-  ExpectNear(c->Up(), Vector3::forward());
-  ExpectNear(c->TransformPoint({0, 1, 0}), {1, 2, 3});  // the child's own up is the parent's -x
-  ExpectNear(c->TransformPoint({0, 0, 1}), {3, 2, 1});
-  ExpectNear(c->InverseTransformPoint(c->TransformPoint({0.5f, -3, 7})), {0.5f, -3, 7});
-  ExpectNear(c->TransformDirection(Vector3::forward()), c->Forward());
-  ExpectNear(c->InverseTransformDirection(c->Forward()), Vector3::forward());
+  EXPECT_TRUE(Near(c->LossyScale(), {2, 2, 2}));
+  EXPECT_TRUE(Near(c->Forward(), Vector3::right()));
+  EXPECT_TRUE(Near(c->Right(), Vector3::up()));
+  EXPECT_TRUE(Near(c->Up(), Vector3::forward()));
+  EXPECT_TRUE(Near(c->TransformPoint({0, 1, 0}), {1, 2, 3}));  // the child's own up is the parent's -x
+  EXPECT_TRUE(Near(c->TransformPoint({0, 0, 1}), {3, 2, 1}));
+  EXPECT_TRUE(Near(c->InverseTransformPoint(c->TransformPoint({0.5f, -3, 7})), {0.5f, -3, 7}));
+  EXPECT_TRUE(Near(c->TransformDirection(Vector3::forward()), c->Forward()));
+  EXPECT_TRUE(Near(c->InverseTransformDirection(c->Forward()), Vector3::forward()));
 
   // Setting world values works back through the parent.
   c->SetPosition({5, 5, 5});
-  ExpectNear(c->Position(), {5, 5, 5});
-  ExpectNear(c->LocalPosition(), Quaternion::Inverse(Quaternion::Euler(0, 90, 0)) * Vector3(4, 3, 2) * 0.5f);
+  EXPECT_TRUE(Near(c->Position(), {5, 5, 5}));
+  EXPECT_TRUE(Near(c->LocalPosition(), Quaternion::Inverse(Quaternion::Euler(0, 90, 0)) * Vector3(4, 3, 2) * 0.5f));
   c->SetRotation(Quaternion::identity());
   EXPECT_EQ(c->Rotation(), Quaternion::identity());
   EXPECT_EQ(c->LocalRotation(), Quaternion::Euler(0, -90, 0));
   c->SetEulerAngles({10, 20, 30});
-  ExpectNear(c->EulerAngles(), {10, 20, 30}, 1e-3f);
+  EXPECT_TRUE(Near(c->EulerAngles(), {10, 20, 30}, 1e-3f));
 
   // Non-uniform scale on a turned parent stretches the child's offset along the parent's axes.
   parent->transform()->SetLocalScale({1, 2, 3});
   c->SetLocalPosition({1, 1, 1});
-  ExpectNear(c->Position(), Vector3(1, 2, 3) + Quaternion::Euler(0, 90, 0) * Vector3(1, 2, 3));
-  ExpectNear(c->LossyScale(), {1, 2, 3});
+  EXPECT_TRUE(Near(c->Position(), Vector3(1, 2, 3) + Quaternion::Euler(0, 90, 0) * Vector3(1, 2, 3)));
+  EXPECT_TRUE(Near(c->LossyScale(), {1, 2, 3}));
 }
 
 TEST_F(TransformTest, CachedWorldPlacementFollowsAncestors) {
@@ -64,18 +61,18 @@ TEST_F(TransformTest, CachedWorldPlacementFollowsAncestors) {
   GameObject* b = GameObject::Create("b", a->transform());
   GameObject* c = GameObject::Create("c", b->transform());
   c->transform()->SetLocalPosition({0, 0, 1});
-  ExpectNear(c->transform()->Position(), {0, 0, 1});  // fills the caches
+  EXPECT_TRUE(Near(c->transform()->Position(), {0, 0, 1}));  // fills the caches
   uint64_t changes = Transform::ChangeCount();
   a->transform()->SetLocalPosition({10, 0, 0});
   EXPECT_GT(Transform::ChangeCount(), changes);
-  ExpectNear(b->transform()->Position(), {10, 0, 0});
-  ExpectNear(c->transform()->Position(), {10, 0, 1});
+  EXPECT_TRUE(Near(b->transform()->Position(), {10, 0, 0}));
+  EXPECT_TRUE(Near(c->transform()->Position(), {10, 0, 1}));
   a->transform()->SetLocalRotation(Quaternion::Euler(0, 90, 0));
-  ExpectNear(c->transform()->Position(), {11, 0, 0});
+  EXPECT_TRUE(Near(c->transform()->Position(), {11, 0, 0}));
   b->transform()->SetLocalScale({3, 3, 3});
-  ExpectNear(c->transform()->Position(), {13, 0, 0});
+  EXPECT_TRUE(Near(c->transform()->Position(), {13, 0, 0}));
   a->transform()->SetPosition({0, 0, 0});
-  ExpectNear(c->transform()->Position(), {3, 0, 0});
+  EXPECT_TRUE(Near(c->transform()->Position(), {3, 0, 0}));
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPlacementUnlessTold) {
@@ -86,26 +83,26 @@ TEST_F(TransformTest, SetParentKeepsWorldPlacementUnlessTold) {
   GameObject* kept = GameObject::Create("kept");
   kept->transform()->SetPositionAndRotation({4, 0, 0}, Quaternion::Euler(0, 45, 0));
   kept->transform()->SetParent(parent->transform());
-  ExpectNear(kept->transform()->Position(), {4, 0, 0});
+  EXPECT_TRUE(Near(kept->transform()->Position(), {4, 0, 0}));
   EXPECT_EQ(kept->transform()->Rotation(), Quaternion::Euler(0, 45, 0));
-  ExpectNear(kept->transform()->LossyScale(), {1, 1, 1});
-  ExpectNear(kept->transform()->LocalScale(), {0.5f, 0.5f, 0.5f});
+  EXPECT_TRUE(Near(kept->transform()->LossyScale(), {1, 1, 1}));
+  EXPECT_TRUE(Near(kept->transform()->LocalScale(), {0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(kept->transform()->LocalRotation(), Quaternion::Euler(0, -45, 0));
-  ExpectNear(kept->transform()->LocalPosition(), Quaternion::Euler(0, -90, 0) * Vector3(4, -10, 0) * 0.5f);
+  EXPECT_TRUE(Near(kept->transform()->LocalPosition(), Quaternion::Euler(0, -90, 0) * Vector3(4, -10, 0) * 0.5f));
 
   GameObject* moved = GameObject::Create("moved");
   moved->transform()->SetPositionAndRotation({4, 0, 0}, Quaternion::Euler(0, 45, 0));
   moved->transform()->SetParent(parent->transform(), false);
-  ExpectNear(moved->transform()->LocalPosition(), {4, 0, 0});
+  EXPECT_TRUE(Near(moved->transform()->LocalPosition(), {4, 0, 0}));
   EXPECT_EQ(moved->transform()->LocalRotation(), Quaternion::Euler(0, 45, 0));
-  ExpectNear(moved->transform()->Position(), Vector3(0, 10, 0) + Quaternion::Euler(0, 90, 0) * Vector3(8, 0, 0));
+  EXPECT_TRUE(Near(moved->transform()->Position(), Vector3(0, 10, 0) + Quaternion::Euler(0, 90, 0) * Vector3(8, 0, 0)));
   EXPECT_EQ(moved->transform()->Rotation(), Quaternion::Euler(0, 135, 0));
 
   // Back to the root keeps the world placement too.
   kept->transform()->SetParent(nullptr);
   EXPECT_EQ(kept->transform()->Parent(), nullptr);
-  ExpectNear(kept->transform()->LocalPosition(), {4, 0, 0});
-  ExpectNear(kept->transform()->LocalScale(), {1, 1, 1});
+  EXPECT_TRUE(Near(kept->transform()->LocalPosition(), {4, 0, 0}));
+  EXPECT_TRUE(Near(kept->transform()->LocalScale(), {1, 1, 1}));
 
   // An object cannot go under its own descendant.
   GameObject* grandchild = GameObject::Create("grandchild", moved->transform());
@@ -193,9 +190,9 @@ TEST_F(TransformTest, TranslateAndRotateInOwnOrWorldAxes) {
   Transform* t = o->transform();
   t->SetRotation(Quaternion::Euler(0, 90, 0));
   t->Translate({0, 0, 2});
-  ExpectNear(t->Position(), {2, 0, 0});
+  EXPECT_TRUE(Near(t->Position(), {2, 0, 0}));
   t->Translate({0, 0, 2}, Space::World);
-  ExpectNear(t->Position(), {2, 0, 2});
+  EXPECT_TRUE(Near(t->Position(), {2, 0, 2}));
 
   t->SetRotation(Quaternion::Euler(90, 0, 0));  // looking down
   t->Rotate({0, 90, 0});                        // turn about own up
@@ -205,13 +202,13 @@ TEST_F(TransformTest, TranslateAndRotateInOwnOrWorldAxes) {
   EXPECT_EQ(t->Rotation(), Quaternion::Euler(90, 90, 0));
   t->SetRotation(Quaternion::identity());
   t->Rotate(Vector3::up(), 90);
-  ExpectNear(t->Forward(), Vector3::right());
+  EXPECT_TRUE(Near(t->Forward(), Vector3::right()));
 
   t->SetPosition({0, 0, 0});
   t->LookAt({0, 0, -5});
-  ExpectNear(t->Forward(), Vector3::back());
+  EXPECT_TRUE(Near(t->Forward(), Vector3::back()));
   t->SetLocalEulerAngles({0, 30, 0});
-  ExpectNear(t->LocalEulerAngles(), {0, 30, 0}, 1e-3f);
+  EXPECT_TRUE(Near(t->LocalEulerAngles(), {0, 30, 0}, 1e-3f));
 }
 
 }  // namespace

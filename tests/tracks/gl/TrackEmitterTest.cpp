@@ -70,7 +70,8 @@ TEST_F(EmitterTest, TagAndSpeedFiltersDecideWhetherAHitMakesATrack) {
     e->f_DetectSurface();
     EXPECT_EQ(Pressed(s), c.accepted) << c.name;
     EXPECT_EQ(exited, c.accepted ? 0 : 1) << c.name;
-    EXPECT_EQ(e->tvl_HitLocationHistory == Vector3(0.3f, 0, 0.3f), c.accepted) << c.name;
+    EXPECT_EQ(e->tvl_HitLocationHistory == Vector3(0.3f, 0, 0.3f), c.accepted)
+        << c.name << ": " << ::testing::PrintToString(e->tvl_HitLocationHistory);
   }
 }
 
