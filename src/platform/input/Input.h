@@ -62,11 +62,24 @@ class Input {
   static bool MouseAsTouch();
   static void SetMouseAsTouch(bool on);
 
+  /// While on, touches and mouse buttons reach none of the readers above (a full-screen overlay
+  /// takes them): the presses down when it begins vanish without a release, and a press held
+  /// back stays so, up to and with its release, even when the hold ends first. Keys, the wheel
+  /// and mouse motion still pass. Takes effect at once; Reset keeps it.
+  static void HoldBackPointers(bool on);
+  /// True while the pointers are held back.
+  static bool PointersHeldBack();
+  /// Mouse button `button` (or the first touch) went down this frame, held back or not: for
+  /// whoever holds the pointers back.
+  static bool RawMouseButtonDown(int button);
+  /// The mouse position, held back or not.
+  static Vector3 RawMousePosition();
+
   /// Queues an event for the next frame.
   static void Queue(const InputEvent& e);
   /// Builds this frame's state from the queued events (called by the engine at frame start).
   static void BeginFrame();
-  /// Forgets every held key, button and touch.
+  /// Forgets every held key, button and touch (and what was held back).
   static void Reset();
 };
 

@@ -33,7 +33,9 @@ std::string Lower(const char* s) {
 
 DesktopAdNetwork::DesktopAdNetwork(DesktopAdSettings settings) : settings_(settings.Clamped()) {}
 
-DesktopAdNetwork::~DesktopAdNetwork() = default;
+DesktopAdNetwork::~DesktopAdNetwork() {
+  if (overlay_.active) Input::HoldBackPointers(false);
+}
 
 void DesktopAdNetwork::SetSdkKey(const std::string& key) {
   if (key.empty()) Log::Warning("Ad network: the SDK key is empty");
@@ -133,6 +135,7 @@ void DesktopAdNetwork::Show(AdKind kind, const std::string& adUnitId, const std:
   }
   const double length = kind == AdKind::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   overlay_.active = true;
+  Input::HoldBackPointers(true);  // the overlay takes the pointer; the game sees no press of it
   overlay_.openedFrame = Time::FrameCount();
   overlay_.info = n.info;
   overlay_.endsAt = Time::UnscaledTime() + length;
@@ -152,6 +155,7 @@ void DesktopAdNetwork::Close(bool watchedToEnd) {
   n.event = AdEvent::Hidden;
   Post(n);
   overlay_.active = false;
+  Input::HoldBackPointers(false);  // the press that closed it stays held back until its release
 }
 
 void DesktopAdNetwork::Advance() {
@@ -177,9 +181,9 @@ void DesktopAdNetwork::Advance() {
   }
   // The press that opened the overlay, and the time before it, do not count.
   if (!overlay_.active || overlay_.openedFrame == Time::FrameCount()) return;
-  if (Input::GetMouseButtonDown(0)) {
+  if (Input::RawMouseButtonDown(0)) {
     AdScreenView view = View();
-    Vector3 m = Input::MousePosition();
+    Vector3 m = Input::RawMousePosition();
     Vector2 p{m.x, m.y};
     if (view.closeButton.Contains(p)) {
       Close(false);

@@ -12,7 +12,9 @@ namespace tw {
 
 /// The ad network of the desktop game. Advertisements load after a short delay; a shown one
 /// is a full-screen overlay with its kind, a countdown and a close button (a press on the
-/// button closes it, a press elsewhere counts as a click on the advertisement). A rewarded
+/// button closes it, a press elsewhere counts as a click on the advertisement). While it shows
+/// it holds the pointers back from the game (Input::HoldBackPointers), so no press on it, nor
+/// the one that closes it until it is released, reaches the game. A rewarded
 /// advertisement grants its reward when its countdown ends; closed early it grants none.
 /// The banner is a bar at the bottom of the window. Timers run on unscaled time.
 class DesktopAdNetwork : public AdNetwork {

@@ -88,13 +88,14 @@ void EventSystem::Track(int id, Vector2 pos, bool isDown, bool wentDown, bool we
   } else if (isDown && st.down) {
     if (Selectable* s = st.pressed.get()) s->OnDrag(e);
   }
-  if (wentUp && st.down) {
+  // A press can also end with no release, when input holds the pointers back: no click then.
+  if ((wentUp || !isDown) && st.down) {
     Selectable* pressed = st.pressed.get();
     st.pressed = nullptr;
     st.down = false;
     if (pressed) {
       pressed->OnPointerUp(e);
-      if (pressed == over) pressed->OnPointerClick(e);
+      if (wentUp && pressed == over) pressed->OnPointerClick(e);
     }
   }
 }

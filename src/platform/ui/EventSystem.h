@@ -22,6 +22,8 @@ struct RaycastResult {
 /// finger are separate pointers; on desktop the primary mouse button also stands for touch 0,
 /// so while it does the mouse counts only through that touch. A press goes to the control at
 /// or above the topmost graphic under the pointer; releasing over the same control clicks it.
+/// A press that ends with no release (input holds the pointers back) lets its control go
+/// without a click.
 class EventSystem {
  public:
   /// The event system of the current engine's interface system, or nullptr when none runs.

@@ -5,7 +5,13 @@
 #include <limits>
 
 #include "platform/base/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/services/AdTestSupport.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UISystem.h"
 
 namespace tw {
 namespace {
@@ -212,6 +218,127 @@ TEST_F(DesktopAdNetworkTest, AnEndlessCountdownIsClampedToTheLongestAdvertisemen
   ads.ShowInterstitial("inter");
   Frames(2);
   EXPECT_EQ(ads.View().secondsLeft, 3600);
+}
+
+// Writes down, frame by frame, every pointer the game could see: the touches and mouse buttons
+// of Input, read in Update as the run does, and the presses the interface's event system
+// hands to a control under the pointer.
+class PointerWitness final : public Selectable {
+  TW_COMPONENT(PointerWitness)
+
+ public:
+  std::vector<std::string> seen;
+  void Update() override {
+    std::string s;
+    if (Input::TouchCount() > 0) s += " touches";
+    for (int b = 0; b < 3; ++b)
+      if (Input::GetMouseButton(b) || Input::GetMouseButtonDown(b) || Input::GetMouseButtonUp(b)) s += " button";
+    if (!s.empty()) Add("input" + s);
+  }
+  void OnPointerDown(const PointerEvent& e) override {
+    Selectable::OnPointerDown(e);
+    Add("ui down");
+  }
+  void OnPointerUp(const PointerEvent& e) override {
+    Selectable::OnPointerUp(e);
+    Add("ui up");
+  }
+  void OnPointerClick(const PointerEvent&) override { Add("ui click"); }
+
+ private:
+  void Add(const std::string& what) { seen.push_back(std::to_string(Time::FrameCount()) + " " + what); }
+};
+
+// The game under the overlay: a control over the whole window that also reads Input.
+class OverlayInputTest : public DesktopAdNetworkTest {
+ protected:
+  OverlayInputTest() {
+    engine.AddSystem(&ui);  // after input, as the program adds it
+    GameObject* canvas = GameObject::Create("Canvas");
+    auto* c = canvas->AddComponent<Canvas>();
+    c->scaleMode = CanvasScaleMode::ConstantPixelSize;  // canvas units are pixels
+    GameObject* area = GameObject::Create("game", canvas->transform());
+    RectTransform::Ensure(area)->Place({0, 0}, {540, 960}, {270, 480});
+    area->AddComponent<Image>();
+    witness = area->AddComponent<PointerWitness>();
+  }
+  ~OverlayInputTest() override {
+    Services::Reset();
+    Input::SetMouseAsTouch(true);
+  }
+  void Press(bool down, Vector2 at) {
+    InputEvent e;
+    e.kind = finger ? (down ? InputEvent::Kind::TouchDown : InputEvent::Kind::TouchUp)
+                    : (down ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp);
+    e.position = at;
+    Input::Queue(e);
+  }
+  UISystem ui;
+  PointerWitness* witness = nullptr;
+  bool finger = false;
+};
+
+TEST_F(OverlayInputTest, NoPressReachesTheGameWhileAnOverlayShowsNorThePressThatClosesIt) {
+  struct Case {
+    const char* name;
+    bool finger, mouseAsTouch;
+  };
+  const Case cases[] = {
+      {"mouse standing for a touch", false, true},
+      {"a finger", true, true},
+      {"mouse on its own", false, false},
+  };
+  const Vector2 middle{270, 480};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    finger = c.finger;
+    Input::SetMouseAsTouch(c.mouseAsTouch);
+    DesktopAdNetwork& ads = Start();
+    heard->lines.clear();
+
+    // The run is lost with the press still held; the game sees it until the overlay opens.
+    Press(true, middle);
+    Frames(2);
+    EXPECT_FALSE(witness->seen.empty());
+    ads.ShowRewardedAd("rew", "ad_on_replay");
+    witness->seen.clear();
+    // The control it was on lets it go, with no click.
+    const Lines cancelled{std::to_string(Time::FrameCount() + 1) + " ui up"};
+    Frames(2);
+    Press(false, middle);
+    Frames(2);
+    // A press on the advertisement, then one on the close button held for several frames
+    // after the overlay has gone.
+    Press(true, middle);
+    Frames(1);
+    Press(false, middle);
+    Frames(2);
+    const Vector2 close = views.back().closeButton.center();
+    Press(true, close);
+    Frames(1);
+    EXPECT_FALSE(ads.OverlayVisible());
+    Frames(5);
+    Press(false, close);
+    Frames(3);
+    EXPECT_EQ(witness->seen, cancelled);
+    witness->seen.clear();
+    EXPECT_EQ(heard->Events(), (Lines{"Rewarded Displayed rew ad_on_replay", "Rewarded Clicked rew ad_on_replay",
+                                      "Rewarded Hidden rew ad_on_replay"}));
+
+    // The next press is the game's again.
+    Press(true, middle);
+    Frames(1);
+    Press(false, middle);
+    Frames(2);
+    const std::string f = std::to_string(Time::FrameCount() - 2);
+    const std::string up = std::to_string(Time::FrameCount() - 1);
+    const Lines seen = c.finger || c.mouseAsTouch ? Lines{f + " ui down", f + " input touches button",
+                                                          up + " ui up", up + " ui click", up + " input touches button"}
+                                                  : Lines{f + " ui down", f + " input button", up + " ui up",
+                                                          up + " ui click", up + " input button"};
+    EXPECT_EQ(witness->seen, seen);
+    witness->seen.clear();
+  }
 }
 
 }  // namespace
