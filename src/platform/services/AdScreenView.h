@@ -27,10 +27,17 @@ struct AdScreenView {
   /// The whole screen.
   Rect overlay;
   Rect closeButton;
+  /// The advertisement's card in the middle of the screen, its coloured head along the top
+  /// and the countdown's progress track along its foot.
+  Rect card, cardHead, progressTrack;
+  /// The boxes the card's three lines of text are drawn inside, one below the other: the
+  /// kind, the seconds left and the hint.
+  Rect titleBox, countdownBox, subtitleBox;
 };
 
-/// Where the banner and the close button go on a screen of `width` x `height` pixels with
-/// `dpi` pixels per inch (the fields other than the rectangles are left as they are).
-void LayoutAdScreen(AdScreenView& view, int width, int height, float dpi);
+/// Where everything goes on a screen of `width` x `height` pixels (the fields other than the
+/// rectangles are left as they are). The banner and the close button scale with the window as
+/// the interface does; the card is a square of the same proportions on a window of any shape.
+void LayoutAdScreen(AdScreenView& view, int width, int height);
 
 }  // namespace tw

@@ -203,7 +203,7 @@ void DesktopAdNetwork::SetPresenter(std::unique_ptr<AdPresenter> presenter) { pr
 
 AdScreenView DesktopAdNetwork::View() const {
   AdScreenView view;
-  LayoutAdScreen(view, Screen::Width(), Screen::Height(), Screen::Dpi());
+  LayoutAdScreen(view, Screen::Width(), Screen::Height());
   for (const auto& [unit, banner] : banners_)
     if (banner.created && banner.showRequested) {
       view.bannerVisible = true;

@@ -49,6 +49,19 @@ void Label(const std::string& text, float centerX, float baseline, float px, Col
   for (const auto& [rect, uv] : quads) Draw2D::Quad(rect, c, texture, uv);
 }
 
+// One line of text centred in `box`, as large as the box's height and width let it be.
+void LabelIn(const std::string& text, const Rect& box, Color c) {
+  const FontPtr& font = Font::Default(FontStyle::Bold);
+  if (!font) return;
+  const float lineHeight = font->Ascent(1) - font->Descent(1), lineWidth = font->LineWidth(text, 1);
+  float px = box.height / lineHeight;
+  if (lineWidth > 0) px = std::min(px, box.width / lineWidth);
+  float size = std::clamp(std::floor(px), 1.0f, 256.0f);
+  while (size > 1 && font->LineWidth(text, size) > box.width) --size;
+  const float baseline = box.y + (box.height - (font->Ascent(size) - font->Descent(size))) / 2 - font->Descent(size);
+  Label(text, box.center().x, std::round(baseline), size, c);
+}
+
 }  // namespace
 
 Draw2DAdPresenter::Draw2DAdPresenter() { callback_ = Draw2D::AddCallback(kOrder, [this] { Paint(); }); }
@@ -65,26 +78,17 @@ void Draw2DAdPresenter::Paint() const {
   }
   if (!v.overlayVisible) return;
 
-  const Rect& s = v.overlay;
-  const Color accent = v.overlayKind == AdKind::Rewarded ? kRewarded : kInterstitial;
-  Draw2D::Quad(s, kShade);
-  // The advertisement's card, in the middle of the screen.
-  const float w = std::round(s.width * 0.8f), h = std::round(std::min(s.height * 0.45f, w * 1.2f));
-  const Rect card{std::round(s.x + (s.width - w) / 2), std::round(s.y + (s.height - h) / 2), w, h};
-  Draw2D::Quad(card, kCard);
-  Draw2D::Quad({card.x, card.yMax() - h * 0.12f, card.width, h * 0.12f}, accent);
-  // Progress of the countdown along the card's foot.
-  const float pad = std::round(w * 0.08f), barH = std::max(4.0f, std::round(h * 0.03f));
-  const Rect track{card.x + pad, card.y + pad, card.width - 2 * pad, barH};
+  const bool rewarded = v.overlayKind == AdKind::Rewarded;
+  const Color accent = rewarded ? kRewarded : kInterstitial;
+  Draw2D::Quad(v.overlay, kShade);
+  Draw2D::Quad(v.card, kCard);
+  Draw2D::Quad(v.cardHead, accent);
+  const Rect& track = v.progressTrack;
   Draw2D::Quad(track, kTrack);
   Draw2D::Quad({track.x, track.y, track.width * (1 - v.fractionLeft), track.height}, accent);
-
-  const float titlePx = std::round(w * 0.085f), countPx = std::round(h * 0.3f);
-  Label(v.overlayKind == AdKind::Rewarded ? "Rewarded ad" : "Interstitial ad", card.center().x,
-        card.yMax() - h * 0.12f - titlePx * 1.6f, titlePx, kText);
-  Label(std::to_string(v.secondsLeft), card.center().x, card.center().y - countPx * 0.3f, countPx, accent);
-  Label(v.overlayKind == AdKind::Rewarded ? "Watch to the end for the reward" : "Closes by itself",
-        card.center().x, track.yMax() + titlePx * 0.9f, std::round(titlePx * 0.6f), kTextDim);
+  LabelIn(rewarded ? "Rewarded ad" : "Interstitial ad", v.titleBox, kText);
+  LabelIn(std::to_string(v.secondsLeft), v.countdownBox, accent);
+  LabelIn(rewarded ? "Watch to the end for the reward" : "Closes by itself", v.subtitleBox, kTextDim);
 
   const Rect& b = v.closeButton;
   Draw2D::Quad(b, kButton);

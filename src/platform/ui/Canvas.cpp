@@ -30,11 +30,16 @@ void Canvas::Awake() {
 
 float Canvas::ScaleFactor() const {
   if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-  if (w <= 0 || h <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
-  if (screenMatchMode == CanvasScreenMatch::Expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
-  float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
-  float m = Mathf::Clamp01(matchWidthOrHeight);
+  const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  return ScaleFactorFor(screen, referenceResolution, screenMatchMode, matchWidthOrHeight);
+}
+
+float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, CanvasScreenMatch mode, float match) {
+  const float w = screen.x, h = screen.y;
+  if (w <= 0 || h <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+  if (mode == CanvasScreenMatch::Expand) return std::min(w / reference.x, h / reference.y);
+  float logW = std::log2(w / reference.x), logH = std::log2(h / reference.y);
+  float m = Mathf::Clamp01(match);
   return std::exp2(logW + (logH - logW) * m);
 }
 

@@ -44,6 +44,9 @@ class Canvas final : public Component {
 
   /// Pixels per canvas unit for the current screen.
   float ScaleFactor() const;
+  /// Pixels per unit of a `reference`-sized design fitted to a `screen`-sized screen, by the
+  /// rule of ScaleWithScreenSize (drawing outside the canvases scales by it as the interface does).
+  static float ScaleFactorFor(Vector2 screen, Vector2 reference, CanvasScreenMatch mode, float match = 0);
   /// The screen in canvas units.
   Vector2 Size() const;
   RectTransform* rectTransform() const;

@@ -205,6 +205,37 @@ TEST_F(DesktopAdNetworkTest, BannerShownBeforeItExistsAppearsOnceCreated) {
   EXPECT_FALSE(views.back().bannerVisible);
 }
 
+// The banner and the close button keep their size in the interface's own units, whatever the window.
+TEST_F(DesktopAdNetworkTest, BannerAndCloseButtonScaleWithTheWindowAsTheInterfaceDoes) {
+  DesktopAdNetwork& ads = Start();
+  GameObject* canvasObject = GameObject::Create("Canvas");
+  auto* canvas = canvasObject->AddComponent<Canvas>();
+  canvas->screenMatchMode = CanvasScreenMatch::Expand;  // as the game's interface is set up
+  struct Size {
+    int width, height;
+  };
+  float bannerUnits = 0, closeUnits = 0;
+  for (Size size : {Size{540, 960}, Size{1080, 1920}, Size{960, 540}, Size{720, 1600}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Screen::SetSize(size.width, size.height);
+    const AdScreenView v = ads.View();
+    const float unit = canvas->ScaleFactor();
+    if (bannerUnits == 0) {
+      bannerUnits = v.banner.height / unit;
+      closeUnits = v.closeButton.width / unit;
+    }
+    EXPECT_NEAR(v.banner.height, bannerUnits * unit, 0.5f);
+    EXPECT_EQ(v.banner.width, size.width);
+    EXPECT_NEAR(v.closeButton.width, closeUnits * unit, 0.5f);
+    EXPECT_EQ(v.closeButton.height, v.closeButton.width);
+    EXPECT_LT(v.closeButton.xMax(), size.width);  // in the top right corner, inside the window
+    EXPECT_LT(v.closeButton.yMax(), size.height);
+    EXPECT_GT(v.closeButton.x, size.width * 0.8f);
+    EXPECT_GT(v.closeButton.y, size.height * 0.8f);
+  }
+  Screen::SetSize(540, 960);
+}
+
 // Times set in code are held to the same limit as the settings files, so that a countdown
 // never shows a number that wrapped around.
 TEST_F(DesktopAdNetworkTest, AnEndlessCountdownIsClampedToTheLongestAdvertisement) {
