@@ -127,7 +127,6 @@ void TestAdNetwork::SendRewardReceived(const std::string& adUnitId, const std::s
 void TestAdNetwork::WillDeliver(const AdNotification& n) {
   if (n.event == AdEvent::Initialized) initialized_ = true;
   if (n.event == AdEvent::Loaded) ready_[{n.info.kind, n.info.adUnitId}] = true;
-  delivered_.push_back(n);
 }
 
 }  // namespace tw

@@ -47,9 +47,6 @@ class TestAdNetwork : public AdNetwork {
   void SendHidden(AdKind kind, const std::string& adUnitId, const std::string& placement = "", int64_t frame = -1);
   void SendRewardReceived(const std::string& adUnitId, const std::string& placement = "", int64_t frame = -1);
 
-  /// Every notification delivered so far, in order.
-  const std::vector<AdNotification>& Delivered() const { return delivered_; }
-
  protected:
   void WillDeliver(const AdNotification& n) override;
 
@@ -57,7 +54,6 @@ class TestAdNetwork : public AdNetwork {
   void Record(std::string name, std::vector<std::string> args) const;
   mutable std::vector<AdCall> calls_;
   std::map<std::pair<AdKind, std::string>, bool> ready_;
-  std::vector<AdNotification> delivered_;
   bool initialized_ = false;
   bool bannerCreated_ = false;
   bool bannerShown_ = false;
