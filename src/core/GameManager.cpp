@@ -198,23 +198,38 @@ void GameManager::SetTrailsTime(float seconds, bool clear) {
 void GameManager::Update() {
   const float dt = tw::Time::DeltaTime();
   const float z = PlayerZ();
+  RunAdCountdown(dt);
+  UpdateTimerLabel(dt);
+  passPercent = finDist - z;
+  EnterFinishRoad(z);
+  PraiseBeforeFinish(z);
+  NextLevelFarPastFinish(z);
+  if (LvlRes) {
+    LvlRes = false;
+    LvlReset();
+  }
+  DebugColorKeys();
+  EndOfAttempt(z);
+  DebugKeys();
+  InputByRunState(dt);
+}
 
-  // 1. The ad manager's countdown (nothing here decides on it).
+void GameManager::RunAdCountdown(float dt) {
+  // The ad manager's countdown runs here; nothing here decides on it.
   if (AdsDisplay* ads = AdsDisplay::instance.get()) {
     ads->AdsCountDown -= dt;
     ads->AdsTimer = ads->AdsCountDown;
   }
+}
 
-  // 2. Timer label.
+void GameManager::UpdateTimerLabel(float dt) {
   if (TimerT && GameOver <= 0 && TimerType == 0 && IntroAnim > 5) {
     timerCount += dt;
     SetLabel(TimerT, IntToText(static_cast<int64_t>(std::floor(timerCount))));
   }
+}
 
-  // 3.
-  passPercent = finDist - z;
-
-  // 4. On the finish road: the power bar and the trails.
+void GameManager::EnterFinishRoad(float z) {
   if (z - finRoadDist > -2 && CoolShow < 1) {
     CoolShow = 1;
     if (!powerBarRoutine.IsNone()) StopRoutine(powerBarRoutine);
@@ -223,15 +238,16 @@ void GameManager::Update() {
     if (Char1Mat) Char1Mat->SetFloat("_ZWrite2", 1);
     SetTrailsTime(1.4f, true);
   }
+}
 
-  const auto coolLine = [&]() {
-    return "CoolText: " + FloatToText(CoolShow) + " - " + IntToText(archPenalties) + " || " + FloatToText(z) + " + " +
-           FloatToText(Cool_Dist) + " / " + FloatToText(finDist);
-  };
+std::string GameManager::CoolLine(float z) const {
+  return "CoolText: " + FloatToText(CoolShow) + " - " + IntToText(archPenalties) + " || " + FloatToText(z) + " + " +
+         FloatToText(Cool_Dist) + " / " + FloatToText(finDist);
+}
 
-  // 5. Praise before the finish pad.
+void GameManager::PraiseBeforeFinish(float z) {
   if (z + Cool_Dist > finDist && CoolShow < 2) {
-    Log::Info(coolLine());
+    Log::Info(CoolLine(z));
     CoolShow = 2;
     if (archPenalties < 1 && Cool_Pref && !coolT_AllArches.empty()) {
       GameObject* popup = tw::Instantiate(Cool_Pref.get(), Canvas ? Canvas->transform() : nullptr);
@@ -239,25 +255,21 @@ void GameManager::Update() {
       if (label) label->text = coolT_AllArches[static_cast<size_t>(tw::Random::Range(0, static_cast<int>(coolT_AllArches.size())))];
     }
   }
+}
 
-  // 6. Far past the finish: on to the next level.
+void GameManager::NextLevelFarPastFinish(float z) {
   if (z + Cool_Dist > finDist + 307 + 13) {
     Level += 1;
-    Log::Info(coolLine());
+    Log::Info(CoolLine(z));
     moveOn = false;
     CoolShow = 2;
     Moving = -2;
     CanControl = false;
     NextLevel();
   }
+}
 
-  // 7.
-  if (LvlRes) {
-    LvlRes = false;
-    LvlReset();
-  }
-
-  // 8. Debug colour keys.
+void GameManager::DebugColorKeys() {
   if (CamColor_On && !bg_Colors.empty()) {
     const int n = static_cast<int>(bg_Colors.size());
     bool changed = false;
@@ -273,8 +285,9 @@ void GameManager::Update() {
     }
     if (changed) ApplyLevelColors(Level % n + colorOffset);
   }
+}
 
-  // 9. End of an attempt.
+void GameManager::EndOfAttempt(float z) {
   if (GameOver == 1) {
     Moving = -2;
     if (UI_canvas) tw::Destroy(UI_canvas.get());
@@ -292,12 +305,14 @@ void GameManager::Update() {
     GameOver = 20;
     AnalyticsTracker::TrackLevelFailed(Level, "", ProgressRatio(z, finDist), Distance_S, HitColliderName(probeHit));
   }
+}
 
-  // 10. Debug keys.
+void GameManager::DebugKeys() {
   if (tw::Input::GetKeyDown(tw::KeyCode::Backspace)) LvlReset();
   if (tw::Input::GetKeyDown(tw::KeyCode::Space)) DigUnderObjects();
+}
 
-  // 11. Input by run state.
+void GameManager::InputByRunState(float dt) {
   if (Moving >= 1) {
     if (Moving >= 2) {
       if (CanControl) ReadTouch();

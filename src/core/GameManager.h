@@ -518,13 +518,78 @@ class GameManager final : public tw::Component, public DigRun {
   static constexpr int kMaxSavedLevel = 1000000;
 
  private:
-  // Steering helpers.
+  // The frame's steps, in the order `Update` calls them.
+  void RunAdCountdown(float dt);
+  /// Counts the attempt's whole seconds on the timer label once the intro is over.
+  void UpdateTimerLabel(float dt);
+  /// On reaching the finish road: the power bar starts and the trails are cleared.
+  void EnterFinishRoad(float z);
+  /// The praise popup, shown once, `Cool_Dist` before the finish pad when no arch was missed.
+  void PraiseBeforeFinish(float z);
+  /// Running on 320 past the finish pad goes on to the next level, won or not.
+  void NextLevelFarPastFinish(float z);
+  void DebugColorKeys();
+  /// A won or lost attempt: its screen, its analytics and the run stopped, once.
+  void EndOfAttempt(float z);
+  /// Backspace restarts the attempt; space digs the start holes again.
+  void DebugKeys();
+  /// Reads the touch as the run state allows; the first touch starts the run.
+  void InputByRunState(float dt);
+  /// The praise debug line, at the player's z.
+  std::string CoolLine(float z) const;
+
+  // Steering helpers, in the order `CharWeave` calls them.
   /// The intro stages; false when the rest of the movement step must not run yet.
   bool IntroStep(float dt);
   void TutorialCheck();
+  /// A knot is asked for by a release after a long enough hold.
+  void KnotRequest();
+  /// While a knot runs the weave goes on by itself until its loop is closed.
+  void KnotProgress();
+  /// Held (or forced): the lead moves in from its side, then swings.
+  void SwingWhileHeld(float dt);
+  /// Released: the lead moves out to its rest place and stays there.
+  void MoveOutWhenReleased(float dt);
+  /// Clamps the lead and its target to the rest places; the second character mirrors it.
+  void KeepLeadInsideRoad();
+  /// Within `ColorChangeThresh` of the centre the lead asks for a colour change every other step.
+  void CentreColorToggle();
+  /// Remembers the player's position as the continue point while on the ground.
+  void KeepGroundPosition();
+  /// The jump states (a grounded step keeps the continue point), then the forward probes.
+  void JumpsAndProbes();
+  /// The logical characters ease toward their targets.
+  void ApproachTargets(float dt);
+  /// The trail heights follow the twist curve.
+  void TwistTrails();
+  void RollShells();
   /// The visible characters ease toward the logical ones.
   void FollowCharacters(float dt);
-  // Jump helpers.
+  // Forward motion, in the order `ProgressAndSpeed` calls them.
+  void MoveProgressMarker(float z);
+  void ShowTrailMasks(float z);
+  /// Fills the environment panels when there are none, and moves the first one behind the last
+  /// once the player is far enough past it.
+  void KeepEnvPanelsAhead(float z);
+  void ArchMissPenalty();
+  /// The running speed eases toward its target, within its limits.
+  void EaseTowardTargetSpeed(float step);
+  void StepForward();
+
+  // Jump helpers. The states follow each other within one step; the jump state says which run.
+  void JumpTakeOff();
+  /// The flight and its landing; false when a hit in the air has ended the run.
+  bool JumpInAir(float dt);
+  /// Sets up the squash after a normal landing, or the bounce after the final one.
+  void JumpLanded();
+  void JumpSquashOrBounce(float dt);
+  /// Back to normal size on the ground; after the final bounce the reward landing starts.
+  void JumpSettle(float dt);
+  /// World height of the jumping body (0 without one).
+  float JumpBodyY() const;
+  void SetJumpBodyHeight(float y);
+  /// World position of the first visible character.
+  tw::Vector3 Char1Position() const;
   /// The player has gone past the landing z.
   bool PastLanding(float z) const;
   void SetTrailAlphas(float a);

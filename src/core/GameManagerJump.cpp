@@ -91,172 +91,176 @@ void GameManager::ClearJumpState() {
 
 void GameManager::JumpUpdate() {
   const float dt = tw::Time::DeltaTime();
+  if (Jump == 1) JumpTakeOff();
+  if (Jump == 2 && !JumpInAir(dt)) return;
+  if (Jump == 3) JumpLanded();
+  if (Jump == 4) JumpSquashOrBounce(dt);
+  if (Jump == 5) JumpSettle(dt);
+  if (Jump == 6) Jump = 0;
+}
+
+float GameManager::JumpBodyY() const {
   GameObject* body = jumpBody.get();
-  const auto bodyY = [&]() { return body ? body->transform()->Position().y : 0.0f; };
-  const auto setBodyHeight = [&](float y) {
-    if (body) body->transform()->SetLocalPosition({0, y, 0});
-  };
-  const auto char1Pos = [&]() { return Char1M ? Char1M->transform()->Position() : Vector3(); };
+  return body ? body->transform()->Position().y : 0.0f;
+}
 
-  // 1. Take-off.
-  if (Jump == 1) {
-    jumpAdd = 0;
-    Jump = 2;
-    Log::Info("Jump_1");
-    SetTrailsTime(1.4f, PlayerZ() < finRoadDist);
-    SetCharRenderQueues();
-    if (!LastJump) {
-      aJumpCurve = HeightCurve(j_Pos.x, j_Pos.y, 1, 0.1f, -0.14f);
-      const float length = j_Pos.y - j_Pos.x;
-      if (length > 30) jumpMoveBoost = FarJump_MoveBoost;
-      Log::Info("jumpDist: " + FloatToText(length) + " -start " + FloatToText(j_Pos.x) + " -end " +
-                FloatToText(j_Pos.y));
-    } else {
-      Log::Info("Jump_Last 1");
-      noHit_Force = true;
-      if (GameObject* endCam = pEndCam.empty() ? nullptr : pEndCam[0].get()) {
-        const tw::Camera* cam = endCam->GetComponentInChildren<tw::Camera>(true);
-        StartRoutine(EndCamRoutine(endCam->transform()->LocalEulerAngles(), endCam->transform()->LocalPosition(),
-                                   cam ? cam->fieldOfView : baseFov));
-      }
-      aJumpCurve = AnimationCurve();
-      tempObj = nullptr;
-      if (GameObject* root = BG_Parent.get())
-        for (Transform* c : root->transform()->Children())
-          if (TextOps::Contains(c->gameObject()->name, "reward")) {
-            tempObj = c->gameObject();
-            break;
-          }
-      float rewardZ = finDist;
-      if (tempObj)
-        rewardZ = tempObj->transform()->Position().z;
-      else
-        Log::Error("Jump_Last: no reward field under the level root; landing behind the finish pad");
-      const float rawLevel = (move_targetSpeed - move_Limits.x) / move_SpeedSub;
-      speedLevel = Clamp(rawLevel, 0.0f, 14.0f);
-      j_Pos.x = PlayerZ();
-      j_Pos.y = Clamp(endLand_PosOffset + rewardZ + endLand_Spacing * speedLevel, 0.0f, finDist + 305);
-      Log::Info("Jpos:" + FloatToText(j_Pos.x) + " - " + FloatToText(j_Pos.y) + " -- " + FloatToText(rawLevel));
-      const float s = Clamp(speedLevel * 0.5f, 1.0f, 100.0f);
-      aJumpCurve = HeightCurve(j_Pos.x, j_Pos.y, 1, 0.05f / s, -0.05f / s);
-      aTrailJump.AddKey(0, 1);
-      SetZWrite(Char1Mat, Char2Mat, 1);
+void GameManager::SetJumpBodyHeight(float y) {
+  if (GameObject* body = jumpBody.get()) body->transform()->SetLocalPosition({0, y, 0});
+}
+
+Vector3 GameManager::Char1Position() const { return Char1M ? Char1M->transform()->Position() : Vector3(); }
+
+void GameManager::JumpTakeOff() {
+  jumpAdd = 0;
+  Jump = 2;
+  Log::Info("Jump_1");
+  SetTrailsTime(1.4f, PlayerZ() < finRoadDist);
+  SetCharRenderQueues();
+  if (!LastJump) {
+    aJumpCurve = HeightCurve(j_Pos.x, j_Pos.y, 1, 0.1f, -0.14f);
+    const float length = j_Pos.y - j_Pos.x;
+    if (length > 30) jumpMoveBoost = FarJump_MoveBoost;
+    Log::Info("jumpDist: " + FloatToText(length) + " -start " + FloatToText(j_Pos.x) + " -end " +
+              FloatToText(j_Pos.y));
+  } else {
+    Log::Info("Jump_Last 1");
+    noHit_Force = true;
+    if (GameObject* endCam = pEndCam.empty() ? nullptr : pEndCam[0].get()) {
+      const tw::Camera* cam = endCam->GetComponentInChildren<tw::Camera>(true);
+      StartRoutine(EndCamRoutine(endCam->transform()->LocalEulerAngles(), endCam->transform()->LocalPosition(),
+                                 cam ? cam->fieldOfView : baseFov));
     }
-  }
-
-  // 2. In the air.
-  if (Jump == 2) {
-    const float z = PlayerZ();
-    SetZWrite(Char1Mat, Char2Mat, 0);
-    if (LastJump) jumpMoveBoost = Lerp(jumpMoveBoost, LastJump_Speed, dt);
-    setBodyHeight(Lerp(0, JumpHeight + JumpHeightAdd, aJumpCurve.Evaluate(z)));
-    const float progress = Fraction(j_Pos.x, j_Pos.y, z);
-    SetTrailAlphas((LastJump ? aTrailJumpFin : aTrailJump).Evaluate(progress));
-    b1 = bodyY() < 1 && PastLanding(z);
-    jumpAdd = progress;
-    if (b1) {
-      Jump = 3;
-      b1 = false;
-      if (LastJump) {
-        GroundSplashes(LastSplash_OffDelay);
-        ClearTrails();
-      } else {
-        noHit_Force = false;
-        shieldTimer = 0;
-        if (finDist - z > 15 && !tw::Physics::Raycast(char1Pos(), Vector3::down(), 5.0f, tw::Physics::AllLayers)) {
-          hpLeft = 0;
-          b1 = true;
-          ObstacleHit(1);
-          Jump = 0;
-        } else {
-          GroundSplashes(Splashes_OffDelay);
-          ClearTrails();
+    aJumpCurve = AnimationCurve();
+    tempObj = nullptr;
+    if (GameObject* root = BG_Parent.get())
+      for (Transform* c : root->transform()->Children())
+        if (TextOps::Contains(c->gameObject()->name, "reward")) {
+          tempObj = c->gameObject();
+          break;
         }
-      }
+    float rewardZ = finDist;
+    if (tempObj)
+      rewardZ = tempObj->transform()->Position().z;
+    else
+      Log::Error("Jump_Last: no reward field under the level root; landing behind the finish pad");
+    const float rawLevel = (move_targetSpeed - move_Limits.x) / move_SpeedSub;
+    speedLevel = Clamp(rawLevel, 0.0f, 14.0f);
+    j_Pos.x = PlayerZ();
+    j_Pos.y = Clamp(endLand_PosOffset + rewardZ + endLand_Spacing * speedLevel, 0.0f, finDist + 305);
+    Log::Info("Jpos:" + FloatToText(j_Pos.x) + " - " + FloatToText(j_Pos.y) + " -- " + FloatToText(rawLevel));
+    const float s = Clamp(speedLevel * 0.5f, 1.0f, 100.0f);
+    aJumpCurve = HeightCurve(j_Pos.x, j_Pos.y, 1, 0.05f / s, -0.05f / s);
+    aTrailJump.AddKey(0, 1);
+    SetZWrite(Char1Mat, Char2Mat, 1);
+  }
+}
+
+bool GameManager::JumpInAir(float dt) {
+  const float z = PlayerZ();
+  SetZWrite(Char1Mat, Char2Mat, 0);
+  if (LastJump) jumpMoveBoost = Lerp(jumpMoveBoost, LastJump_Speed, dt);
+  SetJumpBodyHeight(Lerp(0, JumpHeight + JumpHeightAdd, aJumpCurve.Evaluate(z)));
+  const float progress = Fraction(j_Pos.x, j_Pos.y, z);
+  SetTrailAlphas((LastJump ? aTrailJumpFin : aTrailJump).Evaluate(progress));
+  b1 = JumpBodyY() < 1 && PastLanding(z);
+  jumpAdd = progress;
+  if (b1) {
+    Jump = 3;
+    b1 = false;
+    if (LastJump) {
+      GroundSplashes(LastSplash_OffDelay);
+      ClearTrails();
     } else {
-      tw::RaycastHit hit;
-      if (finDist - z > 5 && tw::Physics::Raycast(char1Pos(), Vector3::down(), hit, 0.5f, ObstLayers) &&
-          z > 0.5f * j_Pos.y && hit.point.y > 0.2f) {
-        tw::Collider* c = hit.collider.get();
-        Log::Info("Fly HIt: " + (c ? c->name() : std::string()));
+      noHit_Force = false;
+      shieldTimer = 0;
+      if (finDist - z > 15 && !tw::Physics::Raycast(Char1Position(), Vector3::down(), 5.0f, tw::Physics::AllLayers)) {
         hpLeft = 0;
         b1 = true;
-        // A hit with no point left: the shells break and the run ends.
-        ObstacleHit(0);
+        ObstacleHit(1);
         Jump = 0;
-        return;
-      }
-    }
-  }
-
-  // 3. Landed.
-  if (Jump == 3) {
-    squishTime = 0;
-    Jump = 4;
-    SetZWrite(Char1Mat, Char2Mat, 1);
-    if (!LastJump) {
-      jumpMoveBoost = 0;
-    } else {
-      speedLevel = Clamp((move_targetSpeed - move_Limits.x) / move_SpeedSub, 0.0f, 14.0f);
-      j_Pos.x = PlayerZ();
-      j_Pos.y = j_Pos.x + tw::Random::Range(LastBounce_Distance.x, LastBounce_Distance.y);
-      aJumpCurve = HeightCurve(j_Pos.x, j_Pos.y, LastBounce_Height, 0.5f, -0.5f);
-    }
-  }
-
-  // 4. Squash after a normal landing; the bounce after the final one.
-  if (Jump == 4) {
-    const float z = PlayerZ();
-    if (!LastJump) {
-      jumpAdd += dt * (JumpSpeedAdd != 0 ? JumpSpeedAdd : 1.0f);
-      setBodyHeight(Lerp(0, JumpHeight + JumpHeightAdd, aJumpCurve.Evaluate(Clamp01(jumpAdd))));
-      SetTrailAlphas(Clamp01(jumpAdd * 2));
-      if (z < finRoadDist) SetTrailsTime(0, false);
-      squishTime += dt * SquishSpeed;
-      const float squash = Clamp01(aSquishCurve.Evaluate(squishTime / 10));
-      const Vector3 scale = Vector3::Lerp(Vector3::one(), SquishScale1, squash);
-      SetScale(char1Mesh, scale);
-      SetScale(char2Mesh, scale);
-      if (squishTime > 10 && jumpAdd > 0.9f) {
-        jumpAdd = 0;
-        Jump = 5;
-      }
-    } else {
-      jumpMoveBoost = -(MoveSpeed * LastBounce_Speed);
-      const float c = aJumpCurve.Evaluate(z);
-      setBodyHeight(c * Clamp01(c));
-      SetTrailAlphas(aTrailJump.Evaluate(Fraction(j_Pos.x, j_Pos.y, z)));
-      jumpAdd = 1;
-      if (bodyY() < 1 && PastLanding(z)) {
-        b1 = true;
-        Jump = 5;
-        GroundSplashes(0);
       } else {
-        b1 = false;
+        GroundSplashes(Splashes_OffDelay);
+        ClearTrails();
       }
     }
+  } else {
+    tw::RaycastHit hit;
+    if (finDist - z > 5 && tw::Physics::Raycast(Char1Position(), Vector3::down(), hit, 0.5f, ObstLayers) &&
+        z > 0.5f * j_Pos.y && hit.point.y > 0.2f) {
+      tw::Collider* c = hit.collider.get();
+      Log::Info("Fly HIt: " + (c ? c->name() : std::string()));
+      hpLeft = 0;
+      b1 = true;
+      // A hit with no point left: the shells break and the run ends.
+      ObstacleHit(0);
+      Jump = 0;
+      return false;
+    }
   }
+  return true;
+}
 
-  // 5. Settle.
-  if (Jump == 5) {
-    JumpHeightAdd = 0;
-    JumpSpeedAdd = 0;
-    setBodyHeight(0);
-    SetScale(char1Mesh, Vector3::one());
-    SetScale(char2Mesh, Vector3::one());
-    jumpAdd += dt;
-    if (jumpAdd > 0.9f) {
+void GameManager::JumpLanded() {
+  squishTime = 0;
+  Jump = 4;
+  SetZWrite(Char1Mat, Char2Mat, 1);
+  if (!LastJump) {
+    jumpMoveBoost = 0;
+  } else {
+    speedLevel = Clamp((move_targetSpeed - move_Limits.x) / move_SpeedSub, 0.0f, 14.0f);
+    j_Pos.x = PlayerZ();
+    j_Pos.y = j_Pos.x + tw::Random::Range(LastBounce_Distance.x, LastBounce_Distance.y);
+    aJumpCurve = HeightCurve(j_Pos.x, j_Pos.y, LastBounce_Height, 0.5f, -0.5f);
+  }
+}
+
+void GameManager::JumpSquashOrBounce(float dt) {
+  const float z = PlayerZ();
+  if (!LastJump) {
+    jumpAdd += dt * (JumpSpeedAdd != 0 ? JumpSpeedAdd : 1.0f);
+    SetJumpBodyHeight(Lerp(0, JumpHeight + JumpHeightAdd, aJumpCurve.Evaluate(Clamp01(jumpAdd))));
+    SetTrailAlphas(Clamp01(jumpAdd * 2));
+    if (z < finRoadDist) SetTrailsTime(0, false);
+    squishTime += dt * SquishSpeed;
+    const float squash = Clamp01(aSquishCurve.Evaluate(squishTime / 10));
+    const Vector3 scale = Vector3::Lerp(Vector3::one(), SquishScale1, squash);
+    SetScale(char1Mesh, scale);
+    SetScale(char2Mesh, scale);
+    if (squishTime > 10 && jumpAdd > 0.9f) {
       jumpAdd = 0;
-      Jump = 6;
-      if (LastJump) {
-        noHit_Force = false;
-        Moving = -2;
-        shieldTimer = 0;
-        StartRoutine(RewardLandRoutine());
-      }
+      Jump = 5;
+    }
+  } else {
+    jumpMoveBoost = -(MoveSpeed * LastBounce_Speed);
+    const float c = aJumpCurve.Evaluate(z);
+    SetJumpBodyHeight(c * Clamp01(c));
+    SetTrailAlphas(aTrailJump.Evaluate(Fraction(j_Pos.x, j_Pos.y, z)));
+    jumpAdd = 1;
+    if (JumpBodyY() < 1 && PastLanding(z)) {
+      b1 = true;
+      Jump = 5;
+      GroundSplashes(0);
+    } else {
+      b1 = false;
     }
   }
+}
 
-  // 6. Done.
-  if (Jump == 6) Jump = 0;
+void GameManager::JumpSettle(float dt) {
+  JumpHeightAdd = 0;
+  JumpSpeedAdd = 0;
+  SetJumpBodyHeight(0);
+  SetScale(char1Mesh, Vector3::one());
+  SetScale(char2Mesh, Vector3::one());
+  jumpAdd += dt;
+  if (jumpAdd > 0.9f) {
+    jumpAdd = 0;
+    Jump = 6;
+    if (LastJump) {
+      noHit_Force = false;
+      Moving = -2;
+      shieldTimer = 0;
+      StartRoutine(RewardLandRoutine());
+    }
+  }
 }

@@ -24,43 +24,56 @@ float GameManager::ProgressFactor(float z) const {
 
 void GameManager::ProgressAndSpeed() {
   const float step = tw::Time::FixedDeltaTime();
-  float z = PlayerZ();
+  const float z = PlayerZ();
+  MoveProgressMarker(z);
+  ShowTrailMasks(z);
+  KeepEnvPanelsAhead(z);
+  ArchMissPenalty();
+  EaseTowardTargetSpeed(step);
+  StepForward();
+  CamFollow();
+}
 
-  // 1. Progress marker.
+void GameManager::MoveProgressMarker(float z) {
   if (GameObject* marker = progress_point.get()) {
     Vector3 p = marker->transform()->LocalPosition();
     p.x = Lerp(progressRange.x, progressRange.y, ProgressFactor(z));
     marker->transform()->SetLocalPosition(p);
   }
+}
 
-  // 2. The trail masks cover the start area only.
+void GameManager::ShowTrailMasks(float z) {
+  // The trail masks cover the start area only.
   for (const auto* mask : {&trailMask1, &trailMask2})
     if (GameObject* m = mask->get()) m->SetActive(z < 8);
+}
 
-  // 3. Environment panels: keep them ahead of the player.
+void GameManager::KeepEnvPanelsAhead(float z) {
   if (envPanels.empty()) EnvPanelsUpdate();
   if (!envPanels.empty())
     if (GameObject* first = envPanels.front().get()) {
       const tw::Transform* f = first->transform();
       if (z - f->Position().z > MaxDist + f->LocalScale().z * EnvSpacing) EnvPanelsUpdate();
     }
+}
 
-  // 4. Every `ar_MissSubtract` missed arches cost one speed step.
+void GameManager::ArchMissPenalty() {
+  // Every `ar_MissSubtract` missed arches cost one speed step.
   if (ar_MissCount >= ar_MissSubtract) {
     ar_MissCount = 0;
     archPenalties += 1;
     move_targetSpeed = Clamp(move_targetSpeed - move_SpeedSub, move_Limits.x, move_Limits.y);
   }
+}
 
-  // 5. Ease toward the target speed; a jump's boost comes on top of the limits.
+void GameManager::EaseTowardTargetSpeed(float step) {
+  // A jump's boost comes on top of the limits.
   MoveSpeed = Clamp(Lerp(MoveSpeed, move_targetSpeed, move_targetLerp * step), move_Limits.x, move_Limits.y) +
               jumpMoveBoost;
+}
 
-  // 6. Forward.
+void GameManager::StepForward() {
   if (GameObject* pivot = PlayerPivot.get()) pivot->transform()->Translate(moveDir * (-MoveSpeed / MoveAmp));
-
-  // 7.
-  CamFollow();
 }
 
 void GameManager::CamFollow() {

@@ -261,31 +261,44 @@ void GameManager::TutorialCheck() {
 
 void GameManager::CharWeave() {
   const float dt = tw::Time::DeltaTime();
-  const float R = RestPos.x;
-  const float S = OndulationSize.x;
-
-  // 1.
   b1 = moveOn;
-
-  // 2. The intro.
   if (IntroAnim <= 3 && !IntroStep(dt)) return;
-
-  // 3.
   DustFx();
-
-  // 4. Tutorial checks on the first levels.
   if (Level < 3 && (IntroAnim == 10 || IntroAnim == 11) && TutorialON) TutorialCheck();
+  KnotRequest();
+  KnotProgress();
+  if (ForceMoveDebug) {
+    b1 = true;
+    btnPress = 0;
+  }
+  if (TrailMove_Type >= 1) TwistSwitch();
+  prevLeadX = btnPress >= 3 ? LocalX(Char1) : LocalX(Char1M);
+  if (b1)
+    SwingWhileHeld(dt);
+  else
+    MoveOutWhenReleased(dt);
+  KeepLeadInsideRoad();
+  CentreColorToggle();
+  JumpsAndProbes();
+  ApproachTargets(dt);
+  TwistTrails();
+  RollShells();
+  FollowCharacters(dt);
+}
 
-  // 5. Knot request: a release after a long enough hold, not begun at the centre, with at
-  // most one counted loop, and only one knot per press.
+void GameManager::KnotRequest() {
+  // A release after a long enough hold, not begun at the centre, with at most one counted loop,
+  // and only one knot per press.
   if (!b1 && IntroAnim >= 5 && btnPress == 0 && CanControl && tapHoldAdd > FirstKnotTimeTap && loopsFinished <= 1 &&
       OndulateStep >= -1 && !pressNearCentre) {
     knotDone = 1;
     btnPress = -1;
     touchPhase = 2;
   }
+}
 
-  // 6. Knot progress: the weave runs on by itself until the loop is closed.
+void GameManager::KnotProgress() {
+  // The weave runs on by itself until the loop is closed.
   bool knotRuns = false;
   if (btnPress < 0) {
     b1 = true;
@@ -309,72 +322,66 @@ void GameManager::CharWeave() {
       CanControl = true;
     }
   }
+}
 
-  // 7.
-  if (ForceMoveDebug) {
-    b1 = true;
-    btnPress = 0;
-  }
-
-  // 8.
-  if (TrailMove_Type >= 1) TwistSwitch();
-
-  // 9.
-  prevLeadX = btnPress >= 3 ? LocalX(Char1) : LocalX(Char1M);
-
+void GameManager::SwingWhileHeld(float dt) {
+  const float S = OndulationSize.x;
   const Vector3 c1 = LocalPos(Char1);
-  if (b1) {
-    // 10. Held (or forced): move in from the side, then swing.
-    if (OndulateStep < 0) {
-      OndulateStep = 0;
-      aCv(-S, 3);
-      LerpPos = 0;
-    }
-    if (OndulateStep == 0) {
-      if (LerpPos > 0.35f || std::fabs(WorldX(Char1M)) < 0.5f) {
-        aCv(-S, 1);
-        OndulateStep = 1;
-        LerpPos = 0.4f;
-      } else {
-        LerpPos += dt * OndulationSpeed.x;
-        targetPos1 = {aCurveX.Evaluate(LerpPos * MoveInSpeed), c1.y, c1.z};
-      }
-    }
-    if (OndulateStep >= 1) {
-      if (LerpPos <= 0 || LerpPos >= f_ThStart + 1) {
-        aCv(-S * (IntroAnim < 10 ? 1.5f : 1.0f), 1);
-        LerpPos = f_ThStart;
-      }
+  if (OndulateStep < 0) {
+    OndulateStep = 0;
+    aCv(-S, 3);
+    LerpPos = 0;
+  }
+  if (OndulateStep == 0) {
+    if (LerpPos > 0.35f || std::fabs(WorldX(Char1M)) < 0.5f) {
+      aCv(-S, 1);
+      OndulateStep = 1;
+      LerpPos = 0.4f;
+    } else {
       LerpPos += dt * OndulationSpeed.x;
-      targetPos1 = {aCurveX.Evaluate(LerpPos), c1.y, c1.z};
-      const float lead = std::fabs(LocalX(Char1M));
-      if (lead < 0.1f && centreLatch < 1) {
-        centreLatch = 1;
-        ColorChange();
-      } else if (lead > 0.75f * S) {
-        centreLatch = 0;
-      }
-    }
-  } else {
-    // 11. Released: move out to the rest places and stay there.
-    if (OndulateStep >= 0) {
-      const bool crossOver = OndulateStep != 0 && LerpPos < 0.5f && IntroAnim >= 5 && knotDone >= 1;
-      aCv(crossOver ? -R : R, 3);
-      LerpPos = 0.3f;
-      OndulateStep = -1;
-    }
-    if (OndulateStep == -1) {
-      if (LerpPos < 1) {
-        LerpPos += dt * OndulationSpeed.x;
-        targetPos1 = {aCurveX.Evaluate(LerpPos * MoveOutSpeed), c1.y, c1.z};
-      } else {
-        LerpPos = 0;
-        OndulateStep = -2;
-      }
+      targetPos1 = {aCurveX.Evaluate(LerpPos * MoveInSpeed), c1.y, c1.z};
     }
   }
+  if (OndulateStep >= 1) {
+    if (LerpPos <= 0 || LerpPos >= f_ThStart + 1) {
+      aCv(-S * (IntroAnim < 10 ? 1.5f : 1.0f), 1);
+      LerpPos = f_ThStart;
+    }
+    LerpPos += dt * OndulationSpeed.x;
+    targetPos1 = {aCurveX.Evaluate(LerpPos), c1.y, c1.z};
+    const float lead = std::fabs(LocalX(Char1M));
+    if (lead < 0.1f && centreLatch < 1) {
+      centreLatch = 1;
+      ColorChange();
+    } else if (lead > 0.75f * S) {
+      centreLatch = 0;
+    }
+  }
+}
 
-  // 12. The lead stays within the rest places, whatever the curves give.
+void GameManager::MoveOutWhenReleased(float dt) {
+  const float R = RestPos.x;
+  const Vector3 c1 = LocalPos(Char1);
+  if (OndulateStep >= 0) {
+    const bool crossOver = OndulateStep != 0 && LerpPos < 0.5f && IntroAnim >= 5 && knotDone >= 1;
+    aCv(crossOver ? -R : R, 3);
+    LerpPos = 0.3f;
+    OndulateStep = -1;
+  }
+  if (OndulateStep == -1) {
+    if (LerpPos < 1) {
+      LerpPos += dt * OndulationSpeed.x;
+      targetPos1 = {aCurveX.Evaluate(LerpPos * MoveOutSpeed), c1.y, c1.z};
+    } else {
+      LerpPos = 0;
+      OndulateStep = -2;
+    }
+  }
+}
+
+void GameManager::KeepLeadInsideRoad() {
+  // Whatever the curves give, the lead stays within the rest places.
+  const float R = RestPos.x;
   targetPos1.x = Clamp(targetPos1.x, -R, R);
   if (Transform* t1 = T(Char1)) {
     Vector3 p = t1->LocalPosition();
@@ -382,8 +389,9 @@ void GameManager::CharWeave() {
     t1->SetLocalPosition(p);
   }
   targetPos2 = {-targetPos1.x, 0, targetPos1.z};
+}
 
-  // 13. Centre colour toggle.
+void GameManager::CentreColorToggle() {
   if (std::fabs(LocalX(Char1M)) < ColorChangeThresh) {
     if (colorCh == 1) {
       colorCh = 0;
@@ -395,29 +403,34 @@ void GameManager::CharWeave() {
   } else {
     colorCh = 0;
   }
+}
 
-  // 14. Jumps and the forward probes.
-  const auto keepGround = [&]() {
-    if (GameOver <= 0)
-      if (Transform* pivot = T(PlayerPivot)) lastGroundPos = pivot->Position();
-  };
+void GameManager::KeepGroundPosition() {
+  if (GameOver <= 0)
+    if (Transform* pivot = T(PlayerPivot)) lastGroundPos = pivot->Position();
+}
+
+void GameManager::JumpsAndProbes() {
   if (Jump >= 5) {
-    keepGround();
+    KeepGroundPosition();
     JumpUpdate();
   } else if (Jump >= 1) {
     JumpUpdate();
   } else {
-    keepGround();
+    KeepGroundPosition();
     if (tw::Input::GetKeyDown(tw::KeyCode::Space)) Jump = 1;  // debug jump, taken up next step
   }
   ObstacleCheck();
+}
 
-  // 15. The logical characters approach their targets.
+void GameManager::ApproachTargets(float dt) {
   const float k = Clamp(dt * LerpSpeed, 0.0f, 1.0f);
   if (Transform* t1 = T(Char1)) t1->SetLocalPosition(t1->LocalPosition() + (targetPos1 - t1->LocalPosition()) * k);
   if (Transform* t2 = T(Char2)) t2->SetLocalPosition(t2->LocalPosition() + (targetPos2 - t2->LocalPosition()) * k);
+}
 
-  // 16. Trail heights: the twist.
+void GameManager::TwistTrails() {
+  const float S = OndulationSize.x;
   const float t = TrailMove_Type != 0 ? tw::Mathf::InverseLerp(-S, S, LocalX(Char1M)) : LerpPos;
   const float h = aCurveY.Evaluate(t);
   if (Transform* p1 = T(PaintP1)) {
@@ -426,11 +439,9 @@ void GameManager::CharWeave() {
     p1->SetLocalPosition(p);
     if (Transform* p2 = T(PaintP2)) p2->SetLocalPosition({p.x, -h, p.z});
   }
+}
 
-  // 17. The shells roll.
+void GameManager::RollShells() {
   for (const auto* shell : {&char1Shell, &char2Shell})
     if (Transform* s = T(*shell)) s->Rotate(Vector3::right(), SpinSpeed, tw::Space::Self);
-
-  // 18. The visible characters follow.
-  FollowCharacters(dt);
 }

@@ -129,7 +129,7 @@ class PaintTarget final : public tw::Component {
   void PaintSplatBatch();
   static void CaptureSplatMap(PaintTarget* target, tw::RenderTexture* texture);
   static void PaintRaycast(const tw::Ray& ray, Brush& brush);
-  /// Steps 1 to 5 of a pick: the texel of the current splat map under the ray.
+  /// What a colour pick and a channel pick share: the texel of the current splat map under the ray.
   static bool PickTexel(const tw::Ray& ray, PaintTarget*& target, tw::Color& texel);
   void BindSplatTexture(const tw::RenderTexturePtr& current);
   void ReleaseResources();
