@@ -26,7 +26,7 @@ class TrackParams_CPUbased {
   bool tvl_RigidbodiesAllowed = true;
   /// Tracks are applied by the worker thread instead of on the main thread.
   bool tvl_MultithreadingSupported = false;
-  /// Pause of the worker between two sweeps, milliseconds.
+  /// Pause of the worker between two sweeps, milliseconds; the worker reads it under `lock`.
   int tvl_ThreadSleep = 10;
   /// The worker started by a surface on this record (one at a time).
   std::unique_ptr<Trevalon_Worker> tvl_Thread;

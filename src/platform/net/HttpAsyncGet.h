@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -14,20 +15,22 @@ class HttpAsyncGet {
   using Callback = std::function<void(const HttpResponse&)>;
 
   /// True once the result has been delivered on the main thread.
-  bool IsDone() const { return done_; }
+  bool IsDone() const { return done_.load(); }
   /// The result; meaningful once IsDone().
   const HttpResponse& Response() const { return response_; }
   /// No delivery will follow (the request itself may still finish in the background).
-  void Cancel() { cancelled_ = true; }
-  bool IsCancelled() const { return cancelled_; }
+  void Cancel() { cancelled_.store(true); }
+  /// True once Cancel() was called; the HTTP worker reads it too, to skip a request not begun.
+  bool IsCancelled() const { return cancelled_.load(); }
 
  private:
   friend class Http;
   friend class HttpWorker;
   HttpResponse response_;
   Callback callback_;
-  bool done_ = false;
-  bool cancelled_ = false;
+  // Atomic: the main thread sets them while an HTTP worker may be reading them.
+  std::atomic<bool> done_{false};
+  std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace tw
