@@ -52,7 +52,8 @@ class AdsConfigProvider final : public tw::Component {
   AdsConfigProvider();
   AdsConfigProvider(const AdsConfigProvider& o);
 
-  /// Address of the configuration text, as ASCII bytes (http or https; https by default).
+  /// Address of the configuration text, as ASCII bytes (http or https); empty, as the settings
+  /// give it unless one is set, means no download (logged once by `LoadConfig`).
   std::string configUrl;
   ConfigEvent OnConfigReceived;
   /// The one record of this provider: every delivery hands over this record.

@@ -15,6 +15,7 @@
 #include "platform/base/Log.h"
 #include "platform/net/LocalHttpServer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/services/ServiceSettings.h"
 
 namespace {
 
@@ -268,14 +269,16 @@ TEST_F(AdsConfigDownload, WithNoSubscriberASuccessParsesNothingAndEnds) {
 
 namespace {
 
-TEST_F(AdsConfigDownload, AnEmptyAddressDownloadsNothingAndSaysSo) {
-  AdsConfigProvider& p = Make("");
+TEST_F(AdsConfigDownload, WithoutAnAddressNothingIsDownloadedAndTheLogSaysSoOnce) {
+  // The shipped settings hold no address; an empty one set in the settings is the same.
+  ASSERT_EQ(tw::ServiceSettings::Defaults().adConfigUrl, "");
+  AdsConfigProvider& p = Make(tw::ServiceSettings::Defaults().adConfigUrl);
   tw::LogCapture log;
   p.LoadConfig();
-  Run(31);
+  Run(65);
   EXPECT_TRUE(got.empty());
-  EXPECT_TRUE(log.HasPart("Ad config: no address is set; not downloading"));
-  EXPECT_FALSE(log.HasPart("download failed"));
+  EXPECT_EQ(log.Texts(tw::LogLevel::Info), std::vector<std::string>{"Ad config: no address is set; not downloading"});
+  EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 }  // namespace

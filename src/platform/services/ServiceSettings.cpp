@@ -59,6 +59,16 @@ void Warn(const std::string& where, const std::string& what) {
   Log::Warning("Service settings: " + where + " " + what + "; ignored");
 }
 
+/// An unknown key, quoted, as the log names it: only its start when it is long, since it may be
+/// huge or a key or id pasted in the wrong place. The cut keeps whole UTF-8 characters.
+std::string QuotedUnknownKey(const std::string& prefix, const std::string& key) {
+  constexpr size_t kShown = 12;
+  if (key.size() <= kShown) return "\"" + prefix + key + "\"";
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + prefix + key.substr(0, cut) + "...\" (" + std::to_string(key.size()) + " bytes)";
+}
+
 // Settings files are small; anything larger is no settings file.
 constexpr size_t kMaxSettingsBytes = 1 << 20;
 
@@ -99,7 +109,7 @@ void ReadDesktopAds(const nlohmann::ordered_json& node, DesktopAdSettings& out, 
         else
           Warn(where + " \"desktopAds." + key + "\"", "is not true or false");
       }
-    if (!known) Warn(where + " \"desktopAds." + key + "\"", "is not a known entry");
+    if (!known) Warn(where + " " + QuotedUnknownKey("desktopAds.", key), "is not a known entry");
   }
 }
 
@@ -142,7 +152,7 @@ void ReadFile(const std::string& path, ServiceSettings& out) {
       known = true;
       ReadDesktopAds(value, out.desktopAds, path);
     }
-    if (!known) Warn(path + " \"" + key + "\"", "is not a known entry");
+    if (!known) Warn(path + " " + QuotedUnknownKey("", key), "is not a known entry");
   }
 }
 
@@ -179,7 +189,8 @@ ServiceSettings ServiceSettings::Defaults() {
   s.bannerAdUnit = "0000000000000001";
   s.interstitialAdUnit = "0000000000000002";
   s.rewardedAdUnit = "0000000000000003";
-  s.adConfigUrl = "https://config.trailweave.example/ads/config.txt";
+  // No configuration server is built in: the download stays off until an address is set.
+  s.adConfigUrl = "";
   s.connectionProbeUrl = "https://connectivitycheck.gstatic.com/generate_204";
   return s;
 }

@@ -17,8 +17,10 @@ namespace tw {
 ///   TW_ADS_FAIL_LOADS, TW_ADS_FAIL_DISPLAYS (1/0, true/false);
 ///   "adConfigUrl" TW_AD_CONFIG_URL (the remote advertisement configuration),
 ///   "connectionProbeUrl" TW_CONNECTION_PROBE_URL (the page the connectivity probe fetches);
-///   either address set empty (also in the environment) switches its request off.
-/// Keys and ids are never written to the log; `kHiddenLabel` stands in for them.
+///   either address set empty (also in the environment) switches its request off; the
+///   configuration has no address by default.
+/// Keys and ids are never written to the log; `kHiddenLabel` stands in for them, and an
+/// unknown entry is named only by its start when it is long.
 struct ServiceSettings {
   std::string adSdkKey;
   std::string attributionDevKey;
@@ -26,7 +28,8 @@ struct ServiceSettings {
   std::string bannerAdUnit;
   std::string interstitialAdUnit;
   std::string rewardedAdUnit;
-  /// Address of the remote advertisement configuration text (https by default).
+  /// Address of the remote advertisement configuration text; none is built in, and without one
+  /// nothing is downloaded.
   std::string adConfigUrl;
   /// Page whose answer tells whether the device is online (https by default).
   std::string connectionProbeUrl;

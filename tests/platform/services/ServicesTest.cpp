@@ -51,6 +51,7 @@ TEST_F(ServiceSettingsTest, DefaultsArePlaceholdersOfTheRightForm) {
   }
   EXPECT_NE(s.bannerAdUnit, s.interstitialAdUnit);
   EXPECT_NE(s.interstitialAdUnit, s.rewardedAdUnit);
+  EXPECT_EQ(s.adConfigUrl, "") << "no configuration server is built in";
 }
 
 TEST_F(ServiceSettingsTest, FileThenEnvironmentWhichWins) {
@@ -84,7 +85,7 @@ TEST_F(ServiceSettingsTest, FileThenEnvironmentWhichWins) {
 
 TEST_F(ServiceSettingsTest, BadEntriesAreLoggedByNameNeverByValue) {
   struct Case {
-    const char* file;
+    std::string file;
     std::vector<std::string> warnings;
   };
   const Case cases[] = {
@@ -99,9 +100,19 @@ TEST_F(ServiceSettingsTest, BadEntriesAreLoggedByNameNeverByValue) {
         "Service settings: " + folder.File("services.json") + " \"desktopAds.failLoads\" is not true or false; ignored"}},
       {R"(["TopSecretKeyValue"])",
        {"Service settings: " + folder.File("services.json") + " does not hold an object; using the defaults"}},
+      // Unknown keys that are huge, or a key pasted in the wrong place, are named by their start
+      // (cut between UTF-8 characters).
+      {"{\"" + std::string(500000, 'k') + "\": 1, \"TopSecretKeyValue\": 2, \"a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\": 3, "
+       "\"desktopAds\": {\"TopSecretKeyValue\": 4}}",
+       {"Service settings: " + folder.File("services.json") + " \"kkkkkkkkkkkk...\" (500000 bytes) is not a known entry; ignored",
+        "Service settings: " + folder.File("services.json") + " \"TopSecretKey...\" (17 bytes) is not a known entry; ignored",
+        "Service settings: " + folder.File("services.json") +
+            " \"a\u00e9\u00e9\u00e9\u00e9\u00e9...\" (13 bytes) is not a known entry; ignored",
+        "Service settings: " + folder.File("services.json") +
+            " \"desktopAds.TopSecretKey...\" (17 bytes) is not a known entry; ignored"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.file.substr(0, 100));
     ScratchFolder::Write(folder.File("services.json"), c.file);
     LogCapture log;
     ServiceSettings s = ServiceSettings::Load(folder.Path());
