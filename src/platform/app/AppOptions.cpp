@@ -1,7 +1,5 @@
 #include "platform/app/AppOptions.h"
 
-#include <cmath>
-
 #include "platform/math/NumberText.h"
 
 namespace tw {
@@ -21,7 +19,8 @@ Options:
   --no-render          with --headless: do not draw at all (fastest)
   --debug              show the frame time and the graphics and system labels
   --frames N           stop after N frames
-  --seconds S          stop after S seconds (virtual seconds when headless)
+  --seconds S          stop after S seconds (virtual seconds when headless; inf:
+                       no limit)
   --seed N             seed of the random numbers
   --data-dir DIR       folder of saved progress, settings and service logs
                        (default: $XDG_DATA_HOME/trailweave or ~/.local/share/trailweave)
@@ -39,6 +38,11 @@ Options:
                          FRAME right down|up [X Y], FRAME middle down|up [X Y]
                                             the other mouse buttons
                          FRAME key NAME down|up
+                         FRAME touch ID down|move|up [X Y]
+                                            finger ID (0 to 2147483647); move
+                                            needs X Y
+                         FRAME wheel STEPS  turn the mouse wheel (positive: away
+                                            from you)
                        frames count from 1; X Y are pixels from the bottom left
                        (the screen centre when left out)
   --screenshot FILE    write the last frame as a PNG file
@@ -86,8 +90,9 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
       std::string s;
       if (!value(s)) return false;
       auto v = ParseDoubleText(s);
-      // Written so that NaN fails too; an infinite time is no time limit.
-      if (!v || !(*v >= 0) || !std::isfinite(*v)) {
+      // Written so that NaN fails too; an infinite time ("inf") is taken: it is no time limit,
+      // as a huge one is.
+      if (!v || !(*v >= 0)) {
         error = "--seconds needs a number of at least 0, not '" + s + "'";
         return false;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/base/Log.h"
@@ -62,8 +63,13 @@ int ScriptedInput::Parse(const std::string& text, const std::string& sourceName)
     } else if (act == "touch") {
       auto id = w.size() >= 4 ? ParseIntText(w[2]) : std::nullopt;
       const std::string phase = w.size() >= 4 ? w[3] : "";
-      if (!id || *id < 0 || (phase != "down" && phase != "move" && phase != "up")) {
+      if (!id || (phase != "down" && phase != "move" && phase != "up")) {
         bad("expected: touch ID down|move|up [X Y]");
+        continue;
+      }
+      // A finger id is an int: a larger number would wrap to another finger (or a negative one).
+      if (*id < 0 || *id > std::numeric_limits<int>::max()) {
+        bad("a touch ID is a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()));
         continue;
       }
       s.event.kind = phase == "down" ? InputEvent::Kind::TouchDown

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/app/AppOptions.h"
@@ -26,6 +27,9 @@ TEST(CommandLine, ReadsEveryOption) {
       {{"--frames", "300"}, [](const AppOptions& o) { return o.frames == 300; }},
       {{"--frames", "0"}, [](const AppOptions& o) { return o.frames == 0; }},
       {{"--seconds", "2.5"}, [](const AppOptions& o) { return o.seconds == 2.5; }},
+      // No time limit, however it is written.
+      {{"--seconds", "inf"}, [](const AppOptions& o) { return std::isinf(o.seconds) && o.seconds > 0; }},
+      {{"--seconds", "1e20"}, [](const AppOptions& o) { return o.seconds == 1e20; }},
       {{"--seed", "42"}, [](const AppOptions& o) { return o.seedSet && o.seed == 42; }},
       {{"--data-dir", "/tmp/tw data"}, [](const AppOptions& o) { return o.dataDir == "/tmp/tw data"; }},
       {{"--level", "7"}, [](const AppOptions& o) { return o.level == 7; }},
@@ -64,7 +68,7 @@ TEST(CommandLine, RejectsBadOptionsWithAMessage) {
       {{"--seconds", "2,5"}, "--seconds needs a number of at least 0, not '2,5'"},
       {{"--seconds", "nan"}, "--seconds needs a number of at least 0, not 'nan'"},
       {{"--seconds", "-nan"}, "--seconds needs a number of at least 0, not '-nan'"},
-      {{"--seconds", "inf"}, "--seconds needs a number of at least 0, not 'inf'"},
+      {{"--seconds", "-inf"}, "--seconds needs a number of at least 0, not '-inf'"},
       {{"--data-dir", ""}, "--data-dir needs a folder, not an empty text"},
       {{"--frames", "10", "--screenshot-frame", "11"}, "--screenshot-frame 11 is past the last frame (--frames 10)"},
       {{"--screenshot-frame", "5", "--frames", "4"}, "--screenshot-frame 5 is past the last frame (--frames 4)"},
@@ -90,6 +94,8 @@ TEST(CommandLine, HelpListsEveryOption) {
   for (const char* option : {"--help", "--headless", "--no-render", "--frames N", "--seconds S", "--seed N",
                              "--data-dir DIR", "--level N", "--layout FILE", "--scene NAME", "--input FILE", "--screenshot FILE",
                              "--screenshot-frame N", "--size WxH", "FRAME down [X Y]", "FRAME up [X Y]",
+                             "FRAME move X Y", "FRAME right down|up [X Y]", "FRAME middle down|up [X Y]",
+                             "FRAME key NAME down|up", "FRAME touch ID down|move|up [X Y]", "FRAME wheel STEPS",
                              "~/.local/share/trailweave"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }

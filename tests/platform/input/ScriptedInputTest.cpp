@@ -153,10 +153,13 @@ TEST_F(InputTest, BadScriptLinesAreLoggedAndSkipped) {
       "3 key Space sideways\n"
       "3\n"
       "4 up 1 2 3\n"
-      "5 down 1.5 2.5\n",
+      "4 touch 2147483648 down 1 2\n"
+      "4 touch -1 down\n"
+      "5 down 1.5 2.5\n"
+      "5 touch 2147483647 down 1 2\n",
       "moves.txt");
-  EXPECT_EQ(read, 1);
-  EXPECT_EQ(s.Count(), 1u);
+  EXPECT_EQ(read, 2);
+  EXPECT_EQ(s.Count(), 2u);
   const char* want[] = {
       "moves.txt:1: expected a frame number from 1 and an action, line skipped: 0 down",
       "moves.txt:2: expected a frame number from 1 and an action, line skipped: x down",
@@ -168,9 +171,19 @@ TEST_F(InputTest, BadScriptLinesAreLoggedAndSkipped) {
       "moves.txt:8: expected: key NAME down|up, line skipped: 3 key Space sideways",
       "moves.txt:9: expected a frame number from 1 and an action, line skipped: 3",
       "moves.txt:10: expected two numbers for the position, line skipped: 4 up 1 2 3",
+      "moves.txt:11: a touch ID is a whole number from 0 to 2147483647, line skipped: 4 touch 2147483648 down 1 2",
+      "moves.txt:12: a touch ID is a whole number from 0 to 2147483647, line skipped: 4 touch -1 down",
   };
   for (const char* w : want) EXPECT_TRUE(log.Has(w)) << w;
-  EXPECT_EQ(log.Count(LogLevel::Warning), 10);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 12);
+  // The largest id is kept as it is.
+  for (int64_t f = 1; f <= 5; ++f) {
+    s.QueueFrame(f, 540, 960);
+    Input::BeginFrame();
+  }
+  bool seen = false;
+  for (int i = 0; i < Input::TouchCount(); ++i) seen = seen || Input::GetTouch(i).fingerId == 2147483647;
+  EXPECT_TRUE(seen);
 
   EXPECT_FALSE(s.Load("/nonexistent/input.txt"));
   EXPECT_TRUE(log.Has("Cannot read the input script: /nonexistent/input.txt does not exist"));
