@@ -72,14 +72,20 @@ tw::Text* ShadowedText(GameObject* parent, const std::string& name, Vector2 anch
   return UIText(g, text, fontSize, c);
 }
 
+/// A dark edge round a light label, so that it stays readable over the bright road and the
+/// white digits and yellow pickups on it.
+tw::Text* WithDarkEdge(tw::Text* text) {
+  text->outlineWidth = std::max(3.0f, static_cast<float>(text->fontSize) * 0.06f);
+  text->outlineColor = {0.22f, 0.1f, 0.32f, 0.9f};
+  return text;
+}
+
 GameObject* Popup(GameObject* holder, const std::string& name, Vector2 size, int fontSize, Color c, float life,
                   Vector2 pos = {0, 320}) {
   GameObject* root = UIObj(name, holder, {0.5f, 0.5f}, size, pos);
   GameObject* label = UIObj("Label", root, {0.5f, 0.5f}, size);
-  // Yellow over the bright road and the yellow pickups: a dark edge keeps it readable.
-  tw::Text* text = UIText(label, "", fontSize, c);
-  text->outlineWidth = std::max(3.0f, fontSize * 0.06f);
-  text->outlineColor = {0.22f, 0.1f, 0.32f, 0.9f};
+  // Yellow over the bright road and the yellow pickups.
+  WithDarkEdge(UIText(label, "", fontSize, c));
   label->AddComponent<FadeText>();
   root->AddComponent<tw::Animator>(GameAssets::Get().popupAnimator);
   root->AddComponent<Destroy_Timer>()->Timer = life;
@@ -216,7 +222,8 @@ void BuildInterface(GameManager& gm, GameObject* holder) {
   gm.fJump_Fill = fill;
   gm.fJump_PowColors = tw::Gradient({{Color::FromHex(0xFFE066), 0}, {Color::FromHex(0xFF8A3D), 0.5f}, {Color::FromHex(0xFF3D7F), 1}},
                                     {{1, 0}, {1, 1}});
-  UIText(UIObj("Label", power, {0.5f, 0.5f}, {640, 56}, {0, 62}), "SPEED", 40, Color::white());
+  // Over the reward field the label stands on its white digits.
+  WithDarkEdge(UIText(UIObj("Label", power, {0.5f, 0.5f}, {640, 56}, {0, 62}), "SPEED", 40, Color::white()));
 
   // The intro's trail bars and backdrop.
   GameObject* backdrop = UIObj("Stencil_BG", canvasObj, {0.5f, 0}, {1400, 900}, {0, 250});

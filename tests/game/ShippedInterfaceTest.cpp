@@ -114,6 +114,19 @@ TEST(ShippedInterface, TheCompleteScreenFitsPortraitLandscapeAndResizedWindows) 
   }
 }
 
+// The power bar stands over the reward field's white digits at the finish.
+TEST(ShippedInterface, ThePowerBarLabelHasADarkEdge) {
+  Scene s;
+  tw::GameObject* bar = Named(s.gm->Canvas.get(), "PowerBar");
+  ASSERT_NE(bar, nullptr);
+  tw::Text* label = Named(bar, "Label")->GetComponent<tw::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "SPEED");
+  EXPECT_GE(label->outlineWidth, 3);
+  EXPECT_LT(label->outlineColor.r + label->outlineColor.g + label->outlineColor.b, 1);
+  EXPECT_GT(label->outlineColor.a, 0.5f);
+}
+
 TEST(ShippedInterface, PopupsHaveADarkEdgeAndARowOfPickupsShowsOneReadablePlusOne) {
   Scene s;
   GameManager& gm = *s.gm;
