@@ -59,14 +59,32 @@ void Warn(const std::string& where, const std::string& what) {
   Log::Warning("Service settings: " + where + " " + what + "; ignored");
 }
 
+/// Control characters of a key shown in the log as \xNN, so that a key cannot start a line of
+/// its own or move the cursor of a terminal reading the log.
+std::string Printable(const std::string& text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 /// An unknown key, quoted, as the log names it: only its start when it is long, since it may be
 /// huge or a key or id pasted in the wrong place. The cut keeps whole UTF-8 characters.
 std::string QuotedUnknownKey(const std::string& prefix, const std::string& key) {
   constexpr size_t kShown = 12;
-  if (key.size() <= kShown) return "\"" + prefix + key + "\"";
+  if (key.size() <= kShown) return "\"" + prefix + Printable(key) + "\"";
   size_t cut = kShown;
   while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80) --cut;
-  return "\"" + prefix + key.substr(0, cut) + "...\" (" + std::to_string(key.size()) + " bytes)";
+  return "\"" + prefix + Printable(key.substr(0, cut)) + "...\" (" + std::to_string(key.size()) + " bytes)";
 }
 
 // Settings files are small; anything larger is no settings file.

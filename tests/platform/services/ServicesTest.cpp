@@ -110,6 +110,10 @@ TEST_F(ServiceSettingsTest, BadEntriesAreLoggedByNameNeverByValue) {
             " \"a\u00e9\u00e9\u00e9\u00e9\u00e9...\" (13 bytes) is not a known entry; ignored",
         "Service settings: " + folder.File("services.json") +
             " \"desktopAds.TopSecretKey...\" (17 bytes) is not a known entry; ignored"}},
+      // A key cannot forge a line of the log of its own.
+      {"{\"a\\nwarning: forged\": 1, \"\\u001b[2J\\t\": 2}",
+       {"Service settings: " + folder.File("services.json") + " \"a\\x0awarning: f...\" (17 bytes) is not a known entry; ignored",
+        "Service settings: " + folder.File("services.json") + " \"\\x1b[2J\\x09\" is not a known entry; ignored"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.substr(0, 100));
