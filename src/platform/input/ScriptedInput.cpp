@@ -68,14 +68,15 @@ int ScriptedInput::Parse(const std::string& text, const std::string& sourceName)
         continue;
       }
       // A finger id is an int: a larger number would wrap to another finger (or a negative one).
-      if (*id < 0 || *id > std::numeric_limits<int>::max()) {
+      const auto finger = id.value_or(-1);
+      if (finger < 0 || finger > std::numeric_limits<int>::max()) {
         bad("a touch ID is a whole number from 0 to " + std::to_string(std::numeric_limits<int>::max()));
         continue;
       }
       s.event.kind = phase == "down" ? InputEvent::Kind::TouchDown
                      : phase == "up" ? InputEvent::Kind::TouchUp
                                      : InputEvent::Kind::TouchMove;
-      s.event.id = static_cast<int>(*id);
+      s.event.id = static_cast<int>(finger);
       xyAt = 4;
       if (phase == "move" && w.size() != 6) {
         bad("touch move needs a position");
