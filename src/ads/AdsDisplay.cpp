@@ -167,6 +167,14 @@ std::string AdsDisplay::InstallUserId() {
   const std::string key = tw::Application::ProductName() + "_AdUserId";
   std::string id = tw::PlayerPrefs::GetString(key);
   if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
+  using Held = tw::PlayerPrefs::Held;
+  if (const Held held = tw::PlayerPrefs::KindOf(key); held != Held::Missing && held != Held::Text) {
+    // Named by its kind only: whatever it is, it may be an id, and ids stay out of the log.
+    const std::string kept = tw::PlayerPrefs::KeepAside(key);
+    tw::Log::Error("Saved progress key \"" + key + "\" holds " +
+                   (held == Held::Int ? "an integer" : held == Held::Float ? "a float" : "a value the store cannot read") +
+                   ", not the text of an ad user id; a new id is made" + kept);
+  }
   id = RandomHex(32);
   tw::PlayerPrefs::SetString(key, id);
   return id;

@@ -161,8 +161,12 @@ void GameManager::LoadProgress() {
       // A damaged or hand-edited value must not make the level arithmetic overflow. Read in
       // 64 bits, so that the message shows the value stored, however large.
       Level = static_cast<int>(std::clamp<int64_t>(saved.value, 1, kMaxSavedLevel));
-      if (Level != saved.value)
-        Log::Warning("Saved level " + IntToText(saved.value) + " is out of range; playing level " + IntToText(Level));
+      if (Level != saved.value) {
+        // Kept aside first: the next win writes the clamped level over it.
+        const std::string kept = tw::PlayerPrefs::KeepAside(product + "_Level");
+        Log::Warning("Saved level " + IntToText(saved.value) + " is out of range; playing level " + IntToText(Level) +
+                     kept);
+      }
     } else if (saved.state == tw::PlayerPrefs::StoredInt::State::Unreadable) {
       Level = tw::PlayerPrefs::GetInt(product + "_Level", Level);  // reports the value and keeps it
     }

@@ -102,6 +102,36 @@ TEST_F(AdsDisplayTest, TheUserIdIsMadeOncePerInstallAndKept) {
   EXPECT_NE(AdsDisplay::InstallUserId(), id);
 }
 
+// A value of another kind under the key is not the id: reported by its kind (never its value),
+// kept aside, and a new id made in its place.
+TEST_F(AdsDisplayTest, AStoredUserIdOfAnotherKindIsReportedAndKept) {
+  const std::string key = tw::Application::ProductName() + "_AdUserId";
+  const struct {
+    void (*store)(const std::string& key);
+    const char* held;
+  } cases[] = {
+      {[](const std::string& k) { tw::PlayerPrefs::SetInt(k, 123456789); }, "an integer"},
+      {[](const std::string& k) { tw::PlayerPrefs::SetFloat(k, 2.5f); }, "a float"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    c.store(key);
+    tw::LogCapture log;
+    const std::string id = AdsDisplay::InstallUserId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(tw::PlayerPrefs::GetString(key), id);
+    ASSERT_EQ(log.Count(tw::LogLevel::Error), 1);
+    EXPECT_EQ(log.Lines()[0].text, "Saved progress key \"" + key + "\" holds " + c.held +
+                                       ", not the text of an ad user id; a new id is made, and the value is kept "
+                                       "in the table prefs_unreadable of " + tw::PlayerPrefs::FilePath());
+    EXPECT_EQ(log.Lines()[0].text.find("123456789"), std::string::npos);
+    tw::PlayerPrefs::Close();
+    log.Clear();
+    EXPECT_EQ(AdsDisplay::InstallUserId(), id);  // kept from now on, without a word
+    EXPECT_EQ(log.Count(tw::LogLevel::Error), 0);
+  }
+}
+
 TEST_F(AdsDisplayTest, ACopyFromAReloadedSceneDestroysItselfAndStartsNothing) {
   AdsDisplay& a = Make();
   auto* copy = tw::GameObject::Create("AdsDisplay")->AddComponent<AdsDisplay>();

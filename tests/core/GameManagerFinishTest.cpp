@@ -2,6 +2,7 @@
 // the win after its delay and the confetti.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/RawStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -82,6 +84,15 @@ struct FinishRig : MotionRig {
   void Frames(float seconds) {
     for (float t = 0; t < seconds; t += 1.0f / 30) engine.Frame(1.0 / 30);
   }
+  /// The next level's controller, made as a scene reload makes it: its creation reads the store.
+  static GameManager* NextController() {
+    GameObject* host = GameObject::Create("Next");
+    host->SetActive(false);
+    GameManager* next = host->AddComponent<GameManager>();
+    host->SetActive(true);
+    next->SetEnabled(false);
+    return next;
+  }
 };
 
 TEST(Finish, TheBonusIsAddedAndProgressSavedOnceThenTheWinFollows) {
@@ -139,11 +150,7 @@ TEST(Finish, SavedProgressSurvivesARestartOfTheStore) {
   gm.LevelFinish("40");
   tw::PlayerPrefs::Close();  // as a new process sees it
 
-  GameObject* host = GameObject::Create("Next");
-  host->SetActive(false);
-  GameManager* next = host->AddComponent<GameManager>();
-  host->SetActive(true);  // creation reads the store
-  next->SetEnabled(false);
+  GameManager* next = FinishRig::NextController();
   EXPECT_EQ(next->CoinsTotal, 50);
   EXPECT_EQ(next->DiamondTotal, 2);
   EXPECT_EQ(next->Level, 5);
@@ -158,12 +165,8 @@ TEST(Finish, ALevelWonAtTheCapIsSavedSoThatItLoadsAgain) {
     tw::PlayerPrefs::Close();
     EXPECT_EQ(tw::PlayerPrefs::GetInt(kProduct + "_Level"), GameManager::kMaxSavedLevel);
 
-    GameObject* host = GameObject::Create("Next");
-    host->SetActive(false);
-    GameManager* next = host->AddComponent<GameManager>();
     tw::LogCapture log;
-    host->SetActive(true);
-    next->SetEnabled(false);
+    GameManager* next = FinishRig::NextController();
     EXPECT_EQ(next->Level, GameManager::kMaxSavedLevel);
     EXPECT_EQ(log.Count(tw::LogLevel::Warning), 0);
   }
@@ -194,6 +197,48 @@ TEST(Finish, AKillWhileSavingAWinNeverSavesTheCoinsWithoutTheLevel) {
     EXPECT_GE(level, won + 1);
     EXPECT_EQ(tw::PlayerPrefs::GetInt(kProduct + "_Coins", -1), (level - 1) * 10) << "level " << level;
   }
+}
+
+// Another program holds the store's write lock when the level is won: the win's frame waits once,
+// briefly, and the run goes on with the win kept in memory, where the next level's controller
+// reads it; the file takes it at quit, once the lock is free.
+TEST(Finish, AWinWhileAnotherProgramLocksTheStoreIsWrittenLater) {
+  FinishRig r;
+  GameManager& gm = *r.gm;
+  gm.Level = 7;
+  gm.CoinsTotal = 500;
+  gm.DiamondTotal = 3;
+  tw::PlayerPrefs::SetInt(kProduct + "_Coins", 500);
+  tw::PlayerPrefs::SetInt(kProduct + "_Level", 7);
+  const std::string file = tw::PlayerPrefs::FilePath();
+  auto inFile = [&file](const std::string& key) {
+    return tw::test::QueryInt(file, "SELECT value FROM prefs WHERE key = '" + kProduct + key + "'");
+  };
+  tw::test::HeldLock other(file);
+  ASSERT_TRUE(other.Held());
+
+  tw::LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  gm.LevelFinish("25");
+  // A bound far above the store's one short wait, far below the seconds of a wait per statement.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_TRUE(log.HasPart("(another program holds the file's lock): none of them is written, so the file keeps its "
+                          "earlier values; they are kept in memory and written at the next save or at quit"));
+  EXPECT_EQ(inFile("_Level"), 7);
+  EXPECT_EQ(inFile("_Coins"), 500);
+
+  GameManager* next = FinishRig::NextController();
+  EXPECT_EQ(next->Level, 8);
+  EXPECT_EQ(next->CoinsTotal, 525);
+  EXPECT_EQ(next->DiamondTotal, 3);
+
+  other.Release();
+  tw::PlayerPrefs::Close();  // as at quit
+  EXPECT_EQ(inFile("_Level"), 8);
+  EXPECT_EQ(inFile("_Coins"), 525);
+  EXPECT_EQ(inFile("_Doamonds"), 3);
+  r.Frames(gm.HappyEnd_Delay + 0.1f);
+  EXPECT_EQ(gm.GameOver, 1);
 }
 
 TEST(Finish, AHugeBonusCannotWrapTheSavedTotal) {

@@ -220,7 +220,7 @@ TEST_F(RunControllerTest, ASavedLevelOutOfRangeIsClampedAndShownAsStored) {
       {"0", 1, "Saved level 0 is out of range; playing level 1"},
       {"12", 12, ""},
       {"1000000", GameManager::kMaxSavedLevel, ""},
-      {"12.5", 3, "Saved progress key \"Trailweave_Level\" holds 12.5 (a float), which is not a 32-bit integer"},
+      {"12.5", 3, "Saved progress key \"Trailweave_Level\" holds 12.5 (a float), but its kind column says 1 (an integer)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -240,6 +240,15 @@ TEST_F(RunControllerTest, ASavedLevelOutOfRangeIsClampedAndShownAsStored) {
     EXPECT_EQ(log.Lines().size(), *c.message ? 1u : 0u);
     if (*c.message) {
       EXPECT_TRUE(log.HasPart(c.message));
+      EXPECT_TRUE(log.HasPart("and the value is kept in the table prefs_unreadable of " + file));
+    }
+    // What was reported survives the clamped level written over it.
+    tw::PlayerPrefs::SetInt(kLevelKey, kit.gm->Level);
+    tw::PlayerPrefs::Close();
+    if (*c.message) {
+      EXPECT_EQ(tw::test::QueryInt(file, "SELECT count(*) FROM prefs_unreadable WHERE key = '" + kLevelKey +
+                                             "' AND value IS " + c.stored),
+                1);
     }
   }
 }

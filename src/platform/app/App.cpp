@@ -14,6 +14,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/math/Random.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/ui/PanelSystem.h"
 #include "platform/ui/UISystem.h"
 
@@ -138,6 +139,9 @@ int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
   }
   if (!o.screenshot.empty() && !shotTried && backend) takeShot();
   engine.NotifyQuit();
+  // A save the file did not take in its frame (another program held its lock, the disk was
+  // full) has waited in memory: this is its last chance.
+  PlayerPrefs::Close();
   return code;
 }
 

@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "platform/base/Log.h"
 
@@ -32,6 +34,15 @@ constexpr const char* kKeepUnreadable =
     "INSERT INTO prefs_unreadable (key, kind, value, found) "
     "SELECT key, kind, value, ?2 FROM prefs WHERE key = ?1 AND NOT EXISTS "
     "(SELECT 1 FROM prefs_unreadable u WHERE u.key = ?1 AND u.kind IS prefs.kind AND u.value IS prefs.value)";
+// Whether the file holds the store's table, and how many things of its own another program put
+// in it (a fresh or empty file holds neither).
+constexpr const char* kLayout =
+    "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'), "
+    "(SELECT count(*) FROM sqlite_master WHERE name NOT IN ('prefs', 'prefs_unreadable') "
+    "AND substr(name, 1, 7) <> 'sqlite_')";
+
+// How long a read waits for another program's lock. A save waits once, for the time it is given.
+constexpr int kReadWaitMs = 2000;
 
 // Codes that say the file's contents are not a database. Everything else (a read error, a
 // file without permission or one that cannot be opened, a busy lock, a full disk) says nothing
@@ -56,7 +67,40 @@ std::string Stamp() {
   return buf;
 }
 
+// Why a save failed, in the player's terms where SQLite's own text would mislead.
+std::string WriteError(int code, const char* message) {
+  if (code == SQLITE_READONLY_DBMOVED) return "the file was deleted, moved or replaced while the game runs";
+  if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return "another program holds the file's lock";
+  return message;
+}
+
 }  // namespace
+
+void PrefsDatabase::Changes::Add(const Changes& later) {
+  if (later.deleteAll) {
+    *this = later;
+    return;
+  }
+  for (const auto& [key, value] : later.values) values[key] = value;
+}
+
+const std::optional<PrefsDatabase::Value>* PrefsDatabase::Changes::Find(const std::string& key) const {
+  static const std::optional<Value> removed;
+  auto it = values.find(key);
+  if (it != values.end()) return &it->second;
+  return deleteAll ? &removed : nullptr;
+}
+
+std::string PrefsDatabase::Changes::Keys() const {
+  std::string out = deleteAll ? "the removal of every key" : "";
+  size_t n = deleteAll ? 1 : 0;
+  const size_t count = values.size() + n;
+  for (const auto& entry : values) {
+    out += (n == 0 ? "" : n + 1 == count ? " and " : ", ") + ("\"" + entry.first + "\"");
+    ++n;
+  }
+  return out;
+}
 
 PrefsDatabase::~PrefsDatabase() { Close(); }
 
@@ -68,8 +112,6 @@ void PrefsDatabase::Finalize() {
 }
 
 void PrefsDatabase::Close() {
-  if (db_ && transactionDepth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  transactionDepth_ = 0;
   Finalize();
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
@@ -88,7 +130,7 @@ PrefsDatabase::OpenResult PrefsDatabase::TryOpen(const std::string& path, std::s
   };
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kReadWaitMs);
   // Each write is a committed transaction synced to disk before it returns.
   if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
@@ -103,6 +145,21 @@ PrefsDatabase::OpenResult PrefsDatabase::TryOpen(const std::string& path, std::s
   if (rc != SQLITE_ROW) return fail(rc);
   if (verdict != "ok") {
     error = "integrity check: " + verdict;
+    Close();
+    return OpenResult::Damaged;
+  }
+
+  // Another program's database: making the store's table in it would write into that program's
+  // file, so it is set aside like a damaged one.
+  sqlite3_stmt* layout = nullptr;
+  if ((rc = sqlite3_prepare_v2(db_, kLayout, -1, &layout, nullptr)) != SQLITE_OK) return fail(rc);
+  rc = sqlite3_step(layout);
+  const bool hasTable = rc == SQLITE_ROW && sqlite3_column_int(layout, 0) > 0;
+  const int foreign = rc == SQLITE_ROW ? sqlite3_column_int(layout, 1) : 0;
+  sqlite3_finalize(layout);
+  if (rc != SQLITE_ROW) return fail(rc);
+  if (!hasTable && foreign > 0) {
+    error = "not a saved progress store: another program's database, without the table prefs";
     Close();
     return OpenResult::Damaged;
   }
@@ -188,10 +245,7 @@ void PrefsDatabase::Open(const std::string& path) {
 }
 
 bool PrefsDatabase::Step(sqlite3_stmt* st, const std::string& what, const std::string& key) {
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  if (rc == SQLITE_DONE) return true;
+  if (Run(st) == SQLITE_DONE) return true;
   Log::Error("Cannot " + what + (key.empty() ? "" : " \"" + key + "\"") + " in the saved progress: " +
              sqlite3_errmsg(db_));
   return false;
@@ -221,7 +275,7 @@ std::optional<PrefsDatabase::Value> PrefsDatabase::Read(const std::string& key) 
       out = v;
     } else {
       v.kind = Kind::Unknown;
-      v.s = Describe(select_, 1);
+      v.s = DescribeMismatch(select_);
       out = v;
     }
   }
@@ -258,6 +312,15 @@ std::string PrefsDatabase::Describe(sqlite3_stmt* st, int column) {
   }
 }
 
+std::string PrefsDatabase::DescribeMismatch(sqlite3_stmt* st) {
+  static const char* const kKindNames[] = {"1 (an integer)", "2 (a float)", "3 (a text)"};
+  const int kind = sqlite3_column_int(st, 0);
+  const std::string said = sqlite3_column_type(st, 0) == SQLITE_INTEGER && kind >= 1 && kind <= 3
+                               ? kKindNames[kind - 1]
+                               : Describe(st, 0) + ", which is no kind the store writes";
+  return Describe(st, 1) + ", but its kind column says " + said;
+}
+
 bool PrefsDatabase::KeepUnreadable(const std::string& key) {
   if (!db_ || path_.empty()) return false;
   // Made when first needed (it is rare), so that opening the store never has to write.
@@ -277,55 +340,63 @@ bool PrefsDatabase::KeepUnreadable(const std::string& key) {
   return ok;
 }
 
-bool PrefsDatabase::Begin() {
-  if (!db_) return false;
-  if (transactionDepth_++ > 0) return true;
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  transactionDepth_ = 0;
-  Log::Error("Cannot start a transaction in the saved progress: " + std::string(sqlite3_errmsg(db_)));
-  return false;
+int PrefsDatabase::WaitForDeadline(void* self, int) {
+  const auto left = static_cast<PrefsDatabase*>(self)->deadline_ - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+  std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(2)));
+  return 1;
 }
 
-bool PrefsDatabase::Commit() {
-  if (!db_ || transactionDepth_ == 0) return false;
-  if (--transactionDepth_ > 0) return true;
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  Log::Error("Cannot commit the saved progress: " + std::string(sqlite3_errmsg(db_)) +
-             "; none of its values are saved");
-  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+int PrefsDatabase::Run(sqlite3_stmt* st) {
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  return rc;
 }
 
-void PrefsDatabase::Rollback() {
-  if (!db_ || transactionDepth_ == 0) return;
-  transactionDepth_ = 0;
-  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-}
-
-bool PrefsDatabase::Write(const std::string& key, const Value& value) {
-  if (!db_ || value.kind == Kind::Unknown) return false;
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(upsert_, 2, static_cast<int>(value.kind));
-  switch (value.kind) {
-    case Kind::Int: sqlite3_bind_int64(upsert_, 3, value.i); break;
-    case Kind::Float: sqlite3_bind_double(upsert_, 3, value.f); break;
-    case Kind::Text:
-      sqlite3_bind_text(upsert_, 3, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
-      break;
-    case Kind::Unknown: break;
+bool PrefsDatabase::WriteAll(const Changes& changes) {
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  if (changes.deleteAll && Run(deleteAll_) != SQLITE_DONE) return false;
+  for (const auto& [key, value] : changes.values) {
+    sqlite3_stmt* st = value ? upsert_ : delete_;
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) {
+      sqlite3_bind_int(st, 2, static_cast<int>(value->kind));
+      switch (value->kind) {
+        case Kind::Int: sqlite3_bind_int64(st, 3, value->i); break;
+        case Kind::Float: sqlite3_bind_double(st, 3, value->f); break;
+        case Kind::Text:
+          sqlite3_bind_text(st, 3, value->s.data(), static_cast<int>(value->s.size()), SQLITE_TRANSIENT);
+          break;
+        case Kind::Unknown: break;
+      }
+    }
+    if (Run(st) != SQLITE_DONE) return false;
   }
-  return Step(upsert_, "save", key);
+  return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool PrefsDatabase::Delete(const std::string& key) {
-  if (!db_) return false;
-  sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  return Step(delete_, "delete", key);
-}
-
-bool PrefsDatabase::DeleteAll() {
-  if (!db_) return false;
-  return Step(deleteAll_, "delete every key", "");
+bool PrefsDatabase::Write(const Changes& changes, std::chrono::milliseconds wait, std::string& error) {
+  if (!db_) {
+    error = "no store is open";
+    return false;
+  }
+  if (changes.Empty()) return true;
+  // One wait for the whole group, however many statements wait for the lock: a save must not
+  // hold a frame for long.
+  deadline_ = std::chrono::steady_clock::now() + wait;
+  sqlite3_busy_handler(db_, &WaitForDeadline, this);
+  const bool ok = WriteAll(changes);
+  const int code = sqlite3_extended_errcode(db_);
+  if (!ok) {
+    error = WriteError(code, sqlite3_errmsg(db_));
+    // A full disk or an I/O error can roll the transaction back by itself; a transaction still
+    // open is rolled back here. Either way no later statement commits part of the group.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_busy_timeout(db_, kReadWaitMs);
+  if (!ok && code == SQLITE_READONLY_DBMOVED) Close();
+  return ok;
 }
 
 }  // namespace tw

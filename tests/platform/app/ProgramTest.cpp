@@ -16,6 +16,8 @@
 #include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/RawStore.h"
 
 namespace tw {
 namespace {
@@ -169,6 +171,36 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenEndsTheRunWithAnError) {
             0);
   EXPECT_EQ(test::ScratchFolder::Read(later).rfind("\x89PNG\r\n\x1a\n", 0), 0u);
   EXPECT_TRUE(log.Has("Screenshot written to " + later));
+}
+
+/// Saves in the first frame while another program holds the store's lock, which it lets go of
+/// in the second.
+class LockedSave : public Component {
+  TW_COMPONENT(LockedSave)
+
+ public:
+  static inline std::unique_ptr<test::HeldLock> other;
+  void Update() override {
+    if (Time::FrameCount() == 1) {
+      other = std::make_unique<test::HeldLock>(PlayerPrefs::FilePath());
+      PlayerPrefs::SetInt("won", 8);
+    }
+    if (Time::FrameCount() == 2) other.reset();
+  }
+};
+
+TEST_F(ProgramTest, ASaveTheLockedStoreDidNotTakeIsWrittenAtQuit) {
+  const std::string data = (dir / "data").string();
+  const char* argv[] = {"trailweave", "--headless", "--no-render", "--frames", "3", "--data-dir", data.c_str()};
+  GameDefinition game;
+  game.firstScene = "Save";
+  game.setup = [](Engine& engine, const AppOptions&) {
+    engine.RegisterScene("Save", [] { GameObject::Create("saver")->AddComponent<LockedSave>(); });
+  };
+  LogCapture log;
+  EXPECT_EQ(RunApp(7, argv, game), 0);
+  EXPECT_TRUE(log.HasPart("Cannot save \"won\""));
+  EXPECT_EQ(test::QueryInt(data + "/prefs.db", "SELECT value FROM prefs WHERE key = 'won'"), 8);
 }
 
 TEST(Application, Settings) {

@@ -1,6 +1,7 @@
 #pragma once
 // A file system under SQLite that passes everything to the real one, except for the files whose
-// name ends in a chosen text, where it fails the way a disk or its permissions can.
+// name ends in a chosen text (and, for writes and syncs, their journals), where it fails the way
+// a disk or its permissions can.
 #include <sqlite3.h>
 
 #include <cstring>
@@ -15,6 +16,9 @@ class FailingFileSystem {
     CannotOpen,  ///< open fails as it does for a file without read permission
     ReadOnly,    ///< opened read-only, as for a file without write permission
     ReadError,   ///< every read fails with EIO
+    DiskFull,    ///< writes fail as on a full disk (ENOSPC)
+    WriteError,  ///< writes fail with EIO
+    SyncError,   ///< syncs (fsync) fail with EIO
   };
 
   /// Installs itself as SQLite's default file system until destroyed.
@@ -31,15 +35,32 @@ class FailingFileSystem {
   FailingFileSystem(const FailingFileSystem&) = delete;
   FailingFileSystem& operator=(const FailingFileSystem&) = delete;
 
-  void Set(Fault f) { fault_ = f; }
+  /// A write or sync fault passes the first `skip` writes (or syncs) and fails the next
+  /// `times` (all of them when negative). Counting starts again at every Set.
+  void Set(Fault f, int skip = 0, int times = -1) {
+    fault_ = f;
+    skip_ = skip;
+    times_ = times;
+    writes_ = syncs_ = 0;
+  }
+  /// Writes and syncs of the file and its journal since the last Set.
+  int Writes() const { return writes_; }
+  int Syncs() const { return syncs_; }
 
  private:
   struct File {
     sqlite3_file base;
     FailingFileSystem* owner;
     bool target;
+    bool written;  // the file or its journal: where a write or sync fault strikes
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
   };
+
+  static bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  }
+  // Whether the fault is `f` and strikes the write or sync numbered `n` (from 0).
+  bool Strikes(int n, Fault f) const { return fault_ == f && n >= skip_ && (times_ < 0 || n < skip_ + times_); }
 
   static FailingFileSystem* Of(sqlite3_vfs* v) { return static_cast<FailingFileSystem*>(v->pAppData); }
   static File* F(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
@@ -50,8 +71,8 @@ class FailingFileSystem {
     f->base.pMethods = nullptr;
     f->owner = self;
     const std::string n = name ? name : "";
-    f->target = n.size() >= self->suffix_.size() &&
-                n.compare(n.size() - self->suffix_.size(), self->suffix_.size(), self->suffix_) == 0;
+    f->target = EndsWith(n, self->suffix_);
+    f->written = f->target || EndsWith(n, self->suffix_ + "-journal");
     if (f->target && self->fault_ == Fault::CannotOpen) return SQLITE_CANTOPEN;
     if (f->target && self->fault_ == Fault::ReadOnly) {
       flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
@@ -71,10 +92,17 @@ class FailingFileSystem {
     return F(f)->Real()->pMethods->xRead(F(f)->Real(), out, n, at);
   }
   static int Write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
+    FailingFileSystem* o = F(f)->owner;
+    if (F(f)->written && o->Strikes(o->writes_++, Fault::DiskFull)) return SQLITE_FULL;
+    if (F(f)->written && o->Strikes(o->writes_ - 1, Fault::WriteError)) return SQLITE_IOERR_WRITE;
     return F(f)->Real()->pMethods->xWrite(F(f)->Real(), in, n, at);
   }
   static int Truncate(sqlite3_file* f, sqlite3_int64 size) { return F(f)->Real()->pMethods->xTruncate(F(f)->Real(), size); }
-  static int Sync(sqlite3_file* f, int flags) { return F(f)->Real()->pMethods->xSync(F(f)->Real(), flags); }
+  static int Sync(sqlite3_file* f, int flags) {
+    FailingFileSystem* o = F(f)->owner;
+    if (F(f)->written && o->Strikes(o->syncs_++, Fault::SyncError)) return SQLITE_IOERR_FSYNC;
+    return F(f)->Real()->pMethods->xSync(F(f)->Real(), flags);
+  }
   static int FileSize(sqlite3_file* f, sqlite3_int64* size) {
     return F(f)->Real()->pMethods->xFileSize(F(f)->Real(), size);
   }
@@ -100,6 +128,8 @@ class FailingFileSystem {
   sqlite3_vfs* real_ = nullptr;
   sqlite3_vfs vfs_{};
   Fault fault_ = Fault::None;
+  int skip_ = 0, times_ = -1;
+  int writes_ = 0, syncs_ = 0;
 };
 
 }  // namespace tw::test

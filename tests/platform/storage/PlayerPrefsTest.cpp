@@ -13,6 +13,7 @@
 #include "platform/ScratchFolder.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
+#include "platform/storage/RawStore.h"
 
 namespace tw {
 namespace {
@@ -147,6 +148,11 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndProgressStartsEmpty) {
   const Case cases[] = {
       {"garbage", [](const std::string& p) { ScratchFolder::Write(p, std::string(5000, '\x5a') + "not a database"); }},
       {"cut short", [](const std::string& p) { ScratchFolder::Write(p, ScratchFolder::Read(p).substr(0, 8192)); }},
+      // Set aside whole: the store's table is not made in it.
+      {"another program's database", [](const std::string& p) {
+         fs::remove(p);
+         test::RunSql(p, "CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES ('a')");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

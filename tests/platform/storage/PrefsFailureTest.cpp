@@ -1,10 +1,13 @@
-// Saved progress when the disk, the permissions or the stored values fail: a file that merely
-// cannot be opened or read is never taken for damage, and a value the store cannot use is
-// reported and kept.
+// Saved progress when the disk, the permissions, the lock or the stored values fail: a file that
+// merely cannot be opened or read is never taken for damage, a save the file does not take writes
+// nothing and waits in memory, and a value the store cannot use is reported and kept.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/KilledWriter.h"
 #include "platform/ScratchFolder.h"
@@ -34,6 +37,29 @@ class PrefsFailureTest : public ::testing::Test {
   }
   void Sql(const std::string& sql) { ASSERT_EQ(test::RunSql(Path(), sql), ""); }
   int64_t Count(const std::string& query) { return test::QueryInt(Path(), query); }
+
+  // A win's three values, as the file holds them behind the store's back (-1: missing).
+  using Win = std::array<int64_t, 3>;
+  Win InFile() {
+    Win out{};
+    const char* keys[] = {"Trailweave_Coins", "Trailweave_Doamonds", "Trailweave_Level"};
+    for (int k = 0; k < 3; ++k) out[k] = Count(std::string("SELECT value FROM prefs WHERE key = '") + keys[k] + "'");
+    return out;
+  }
+  Win InStore() {
+    return {PlayerPrefs::GetInt("Trailweave_Coins", -1), PlayerPrefs::GetInt("Trailweave_Doamonds", -1),
+            PlayerPrefs::GetInt("Trailweave_Level", -1)};
+  }
+  // Saves a win as the level finish does.
+  static bool SaveWin(const Win& w) {
+    PlayerPrefs::Transaction t;
+    PlayerPrefs::SetInt("Trailweave_Coins", static_cast<int>(w[0]));
+    PlayerPrefs::SetInt("Trailweave_Doamonds", static_cast<int>(w[1]));
+    PlayerPrefs::SetInt("Trailweave_Level", static_cast<int>(w[2]));
+    return t.Commit();
+  }
+  static constexpr Win kBefore{500, 3, 7}, kWon{525, 4, 8};
+  static constexpr const char* kWinKeys = "\"Trailweave_Coins\", \"Trailweave_Doamonds\" and \"Trailweave_Level\"";
 
   ScratchFolder folder;
 };
@@ -107,25 +133,33 @@ TEST_F(PrefsFailureTest, AFolderInPlaceOfTheFileIsLeftAlone) {
   EXPECT_EQ(EntriesInFolder(), 1);
 }
 
-// Values a store of ours never writes under an integer key: reported with what they hold, read
-// as the default, and kept in the file when the key is written again.
+// Values a store of ours never writes under an integer key: reported with what they hold (and
+// what their kind column says, when the two disagree), read as the default, and kept in the file
+// when the key is written again.
 TEST_F(PrefsFailureTest, AnIntegerItCannotReadIsReportedAndKept) {
   struct Case {
     const char* stored;  // SQL value
+    const char* kind;    // SQL value of the kind column
     const char* shown;   // how the message shows it
   };
   const Case cases[] = {
-      {"5000000000", "holds 5000000000, which is not a 32-bit integer"},
-      {"12.5", "holds 12.5 (a float)"},
-      {"125.0", "holds 125 (a float)"},
-      {"'12'", "holds \"12\" (a text)"},
-      {"x'0c00'", "holds 2 bytes of binary data"},
+      {"5000000000", "1", "holds 5000000000, which is not a 32-bit integer; it"},
+      {"12.5", "2", "holds 12.5 (a float), which is not a 32-bit integer; it"},
+      {"'12'", "3", "holds \"12\" (a text), which is not a 32-bit integer; it"},
+      // A kind column that disagrees with its value.
+      {"12.5", "1", "holds 12.5 (a float), but its kind column says 1 (an integer); it"},
+      {"125.0", "1", "holds 125 (a float), but its kind column says 1 (an integer); it"},
+      {"'12'", "1", "holds \"12\" (a text), but its kind column says 1 (an integer); it"},
+      {"x'0c00'", "1", "holds 2 bytes of binary data, but its kind column says 1 (an integer); it"},
+      {"7", "3", "holds 7, but its kind column says 3 (a text); it"},
+      {"7", "9", "holds 7, but its kind column says 9, which is no kind the store writes; it"},
+      {"7", "'int'", "holds 7, but its kind column says \"int\" (a text), which is no kind the store writes; it"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(std::string(c.stored) + " of kind " + c.kind);
     PlayerPrefs::SetInt("Trailweave_Coins", 1);
     PlayerPrefs::Close();
-    Sql(std::string("UPDATE prefs SET value = ") + c.stored + " WHERE key = 'Trailweave_Coins'");
+    Sql(std::string("UPDATE prefs SET value = ") + c.stored + ", kind = " + c.kind + " WHERE key = 'Trailweave_Coins'");
 
     LogCapture log;
     EXPECT_TRUE(PlayerPrefs::HasKey("Trailweave_Coins"));
@@ -138,7 +172,7 @@ TEST_F(PrefsFailureTest, AnIntegerItCannotReadIsReportedAndKept) {
     PlayerPrefs::SetInt("Trailweave_Coins", 7);
     PlayerPrefs::Close();
     EXPECT_EQ(Count(std::string("SELECT count(*) FROM prefs_unreadable WHERE key = 'Trailweave_Coins' AND value IS ") +
-                    c.stored),
+                    c.stored + " AND kind IS " + c.kind),
               1);
     EXPECT_EQ(PlayerPrefs::GetInt("Trailweave_Coins"), 7);
   }
@@ -164,6 +198,119 @@ TEST_F(PrefsFailureTest, ATransactionSavesAllOfItsWritesOrNone) {
   PlayerPrefs::Close();
   EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
   EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+}
+
+// A win's save on a disk that fails at one write or sync of it, or from one on: the file holds the
+// whole earlier progress or the whole win, never a mix; a save that fails says so truly, stays
+// readable for the run, and is written once the disk works again.
+TEST_F(PrefsFailureTest, ASaveTheDiskFailsIsNeverHalfWritten) {
+  FailingFileSystem disk("prefs.db");
+  ASSERT_TRUE(SaveWin(kBefore));
+  disk.Set(Fault::None);  // counts what one save writes and syncs
+  ASSERT_TRUE(SaveWin(kWon));
+  const int writes = disk.Writes(), syncs = disk.Syncs();
+  ASSERT_GE(writes, 3);
+  ASSERT_GE(syncs, 2);
+
+  struct Case {
+    std::string name;
+    Fault fault;
+    int skip, times;
+  };
+  std::vector<Case> cases;
+  for (int n = 0; n < writes; ++n) {
+    cases.push_back({"write " + std::to_string(n) + " finds the disk full", Fault::DiskFull, n, 1});
+    cases.push_back({"every write from " + std::to_string(n) + " on fails", Fault::WriteError, n, -1});
+  }
+  for (int n = 0; n < syncs; ++n) cases.push_back({"sync " + std::to_string(n) + " fails", Fault::SyncError, n, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    disk.Set(Fault::None);
+    ASSERT_TRUE(SaveWin(kBefore));
+    LogCapture log;
+    disk.Set(c.fault, c.skip, c.times);
+    EXPECT_FALSE(SaveWin(kWon));
+    disk.Set(Fault::None);
+
+    EXPECT_EQ(InFile(), kBefore);
+    EXPECT_TRUE(log.HasPart(std::string("Cannot save ") + kWinKeys + " in the saved progress file " + Path()));
+    EXPECT_TRUE(log.HasPart("none of them is written, so the file keeps its earlier values; they are kept in memory "
+                            "and written at the next save or at quit"));
+    EXPECT_EQ(InStore(), kWon);  // the run goes on with its win
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(InFile(), kWon);
+    EXPECT_TRUE(log.HasPart("now holds " + std::string(kWinKeys) + ", kept in memory since an earlier save"));
+  }
+}
+
+// Another program holds a lock on the file (writing, or in a read that stops a commit): a save
+// waits for it once, briefly, and writes nothing; what it could not write is read back from
+// memory and goes to the file with the next write once the lock is free.
+TEST_F(PrefsFailureTest, ALockedFileHoldsASaveBrieflyAndTakesItLater) {
+  for (const bool reading : {false, true}) {
+    SCOPED_TRACE(reading ? "a read lock" : "the write lock");
+    ASSERT_TRUE(SaveWin(kBefore));
+    test::HeldLock other(Path(), reading);
+    ASSERT_TRUE(other.Held());
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SaveWin(kWon));
+    // A bound far above the store's short wait, far below the seconds a wait per statement takes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(log.HasPart(std::string("Cannot save ") + kWinKeys + " in the saved progress file " + Path() +
+                            " (another program holds the file's lock): none of them is written"));
+    PlayerPrefs::SetInt("Trailweave_Coins", 530);  // a later write waits with the save
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_EQ(InStore(), (Win{530, 4, 8}));
+    other.Release();
+    EXPECT_EQ(InFile(), kBefore);
+
+    PlayerPrefs::SetString("name", "x");
+    EXPECT_EQ(InFile(), (Win{530, 4, 8}));
+    EXPECT_EQ(Count("SELECT count(*) FROM prefs WHERE key = 'name'"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  }
+
+  // Still locked when the store closes, as at quit: the log says what is lost.
+  test::HeldLock other(Path());
+  LogCapture log;
+  PlayerPrefs::SetInt("Trailweave_Level", 9);
+  PlayerPrefs::Close();
+  EXPECT_TRUE(log.HasPart("Cannot save \"Trailweave_Level\" in the saved progress file " + Path() +
+                          " (another program holds the file's lock) before closing it: these values are lost"));
+  other.Release();
+  EXPECT_EQ(PlayerPrefs::GetInt("Trailweave_Level"), 8);
+}
+
+// The file deleted, moved or replaced while the game runs: the save says what happened, and the
+// store takes up whatever file is at its path by the next write.
+TEST_F(PrefsFailureTest, AFileDeletedMovedOrReplacedWhilePlayingIsSaidSo) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"deleted", [](const std::string& p) { fs::remove(p); }},
+      {"moved", [](const std::string& p) { fs::rename(p, p + ".moved"); }},
+      {"replaced", [](const std::string& p) {
+         fs::copy_file(p, p + ".copy");
+         fs::rename(p + ".copy", p);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::Close();
+    for (const auto& e : fs::directory_iterator(folder.Path())) fs::remove_all(e.path());
+    ASSERT_TRUE(SaveWin(kBefore));
+    c.make(Path());
+    LogCapture log;
+    EXPECT_FALSE(SaveWin(kWon));
+    EXPECT_TRUE(log.HasPart("(the file was deleted, moved or replaced while the game runs): none of them is written"));
+    EXPECT_FALSE(log.HasPart("readonly"));
+    EXPECT_EQ(InStore(), kWon);
+    PlayerPrefs::Close();  // as at quit
+    EXPECT_EQ(InFile(), kWon);
+  }
 }
 
 // A child saves a win's three values in one transaction again and again and is killed without

@@ -36,4 +36,29 @@ inline int64_t QueryInt(const std::string& path, const std::string& query) {
   return n;
 }
 
+/// Another program's connection to the file, holding a lock on it while it lives or until
+/// Release: its write lock (a write transaction begun and not ended), or, `reading`, the lock of
+/// a read not ended, which lets others write but not commit.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path, bool reading = false) {
+    const char* sql = reading ? "BEGIN; SELECT count(*) FROM prefs" : "BEGIN IMMEDIATE";
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+      Release();
+  }
+  ~HeldLock() { Release(); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+  bool Held() const { return db_ != nullptr; }
+  void Release() {
+    if (db_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
 }  // namespace tw::test
