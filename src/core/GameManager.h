@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "carving/DigRun.h"
+#include "core/RoadPlan.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Gradient.h"
+#include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/LayerMask.h"
@@ -399,7 +401,7 @@ class GameManager final : public tw::Component, public DigRun {
   static const std::vector<std::string>& roadNames();
   /// Chooses the level's layout entry and splits it into segments.
   void FormationSpawn();
-  /// Interprets the segments and places the level under `BG_Parent`.
+  /// Reads the segments into a road plan (`RoadPlan::Read`) and places it under `BG_Parent`.
   void SpawnRoad();
   /// The number written in the text (point or comma as decimal separator), or -1.
   static float ParseFloat(const std::string& text);
@@ -594,6 +596,30 @@ class GameManager final : public tw::Component, public DigRun {
   bool PastLanding(float z) const;
   void SetTrailAlphas(float a);
   void ClearTrails();
+
+  // The road builder: `SpawnRoad` reads the layout into a plan and places it.
+  /// Places the plan's pieces in order, each with what stands on it.
+  void PlaceRoad(const RoadPlan& plan);
+  /// The template of a planned piece; nullptr (the segment is skipped) when none matches.
+  tw::GameObject* PieceTemplate(const RoadPlan::Piece& planned) const;
+  void PlaceTrampolineCoins(tw::GameObject* piece, const std::string& segment);
+  /// The finish pad at the end of the finish road piece, which starts at `z`, and the reward field.
+  void PlaceFinish(float z, tw::GameObject* piece, const std::string& segment);
+  /// A slope waiting from an earlier segment lands on the piece just placed.
+  void LandPendingSlope(const std::string& segment);
+  /// A content token's arch, coin row and obstacle, on the last piece (the finish road piece for
+  /// the obstacles of a finish segment).
+  void PlaceContent(const RoadPlan::Content& content, const RoadPlan::Piece& planned, tw::GameObject* piece);
+  /// The last piece of `roadPieces`, forgetting pieces destroyed meanwhile.
+  tw::GameObject* LastRoadPiece();
+  /// A placed piece's length along the road, and its start, end and middle (`PanelOffset` for no
+  /// piece).
+  float PieceLength(const tw::GameObject* p) const;
+  float PieceStart(const tw::GameObject* p) const;
+  float PieceEnd(const tw::GameObject* p) const;
+  float PieceMiddle(const tw::GameObject* p) const;
+  /// A copy of the template under the level root.
+  tw::GameObject* PlaceUnderLevel(tw::GameObject* tmpl, tw::Vector3 pos, tw::Quaternion rot);
 
   void LoadProgress();
   void SetTrailsTime(float seconds, bool clear);

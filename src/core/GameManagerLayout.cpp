@@ -1,11 +1,12 @@
-// The level layout text and its interpreter: choosing a level's entry and placing its road
-// pieces, pads, arches, coin rows, obstacles, the finish pad and the reward field.
+// The level layout text and its interpreter: choosing a level's entry and placing its road plan:
+// road pieces, pads, arches, coin rows, obstacles, the finish pad and the reward field.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "core/AnimPlay_AutoDelay.h"
 #include "core/GameManager.h"
+#include "core/RoadPlan.h"
 #include "core/Spring_Jump.h"
 #include "core/TextOps.h"
 #include "carving/MeshCombine.h"
@@ -133,268 +134,10 @@ void GameManager::FormationSpawn() {
 }
 
 void GameManager::SpawnRoad() {
-  Transform* root = BG_Parent ? BG_Parent->transform() : nullptr;
-  const auto& names = roadNames();
-
-  auto lastPiece = [&]() -> GameObject* {
-    while (!roadPieces.empty() && !roadPieces.back()) roadPieces.pop_back();  // destroyed meanwhile
-    return roadPieces.empty() ? nullptr : roadPieces.back().get();
-  };
-  auto length = [&](const GameObject* p) {
-    const GameObject* mesh = UnderRoadMesh(p);
-    const float zs = mesh ? mesh->transform()->LocalScale().z : p->transform()->LocalScale().z;
-    return PanelSpacing * zs;
-  };
-  auto startOf = [&](const GameObject* p) { return p ? p->transform()->Position().z : PanelOffset; };
-  auto endOf = [&](const GameObject* p) { return p ? p->transform()->Position().z + length(p) : PanelOffset; };
-  auto middleOf = [&](const GameObject* p) {
-    return p ? p->transform()->Position().z + length(p) * 0.5f : PanelOffset;
-  };
-  auto place = [&](GameObject* tmpl, Vector3 pos, Quaternion rot) {
-    return tw::Instantiate(tmpl, pos, rot, root);
-  };
-
-  size_t roadTriangles = 0;
-  if (static_cast<int>(roadPieces.size()) < PanelCount) {
-    for (size_t i = 0; i < strPub3_Level.size(); ++i) {
-      const std::string& segment = strPub3_Level[i];
-      std::vector<std::string> tokens = TextOps::Split(segment, ';');
-      std::string t0 = tokens[0];
-      if (t0.empty()) continue;
-
-      // Choose the template.
-      int index = -1;
-      GameObject* tmpl = nullptr;
-      if (TextOps::Contains(t0, "t")) {
-        const std::string tName = TextOps::RemoveAll(t0, "c");
-        for (size_t k = 0; k < pTrampolines.size(); ++k) {
-          if (pTrampolines[k] && pTrampolines[k]->name == tName) {
-            index = static_cast<int>(k);
-            tmpl = pTrampolines[k].get();
-            break;
-          }
-        }
-        Log::Info(t0 + " -trmp- " + IntToText(index));
-      }
-      if (TextOps::ContainsAnyOf(t0, "rgbf")) {
-        t0 = TextOps::RemoveChars(t0, "raf");
-        const std::string lookup = TextOps::RemoveAll(t0, "g");
-        auto it = std::find(names.begin(), names.end(), lookup);
-        if (it != names.end()) index = static_cast<int>(it - names.begin());
-        if (index < 0) continue;
-        tmpl = TemplateAt(pBG_Pannels, index);
-        if (!tmpl) {
-          Log::Error("Road template missing: index " + IntToText(index) + " of pBG_Pannels (" +
-                     IntToText(static_cast<int64_t>(pBG_Pannels.size())) + " set) -- segment " + segment);
-          continue;
-        }
-      } else if (!tmpl) {
-        continue;
-      }
-
-      // Place the piece after the last one.
-      const float z = endOf(lastPiece());
-      // A trampoline right after a trampoline segment overlaps it by 5. The first segment has
-      // no segment before it.
-      const bool prevHasT = i > 0 && TextOps::Contains(strPub3_Level[i - 1], "t");
-      const float offset = (TextOps::Contains(t0, "t") && prevHasT) ? -5.0f : 0.0f;
-      Log::Info("spRoad: " + FloatToText(z) + " - " + tmpl->name);
-      GameObject* piece = place(tmpl, {0, 0, z + offset}, Quaternion::identity());
-      if (!piece) continue;
-      // Gap: the piece has no ground.
-      if (TextOps::Contains(t0, "g")) {
-        if (GameObject* mesh = UnderRoadMesh(piece)) mesh->SetActive(false);
-      }
-      // The road is merged into one mesh with one collider, which holds a bounded number of
-      // triangles: the layout is cut before the piece that would pass it.
-      roadTriangles += RoadTriangles(piece);
-      if (roadTriangles > tw::MeshCollider::kMaxTriangles) {
-        Log::Error("Level " + IntToText(Level) + ": the layout is too long for one road; segment " +
-                   IntToText(static_cast<int64_t>(i)) + " of " + IntToText(static_cast<int64_t>(strPub3_Level.size())) +
-                   " would bring the road to " + IntToText(static_cast<int64_t>(roadTriangles)) +
-                   " triangles, more than its collider holds (" +
-                   IntToText(static_cast<int64_t>(tw::MeshCollider::kMaxTriangles)) +
-                   "); the road ends before it");
-        piece->SetActive(false);
-        tw::Destroy(piece);
-        break;
-      }
-      roadPieces.emplace_back(piece);
-      pieceCounter += 1;
-
-      // Coins on every point of a trampoline.
-      if (TextOps::Contains(t0, "c") && TextOps::Contains(t0, "t")) {
-        GameObject* coinTmpl = TemplateAt(pCoins, 52);
-        Transform* points = piece->transform()->ChildCount() > 0 ? piece->transform()->GetChild(0) : nullptr;
-        if (!coinTmpl) {
-          Log::Error("Trampoline coins need pCoins element 52 (" + IntToText(static_cast<int64_t>(pCoins.size())) +
-                     " set) -- segment " + segment);
-        } else if (points) {
-          GameObject* holder = GameObject::Create("TrampCoins");
-          holder->transform()->SetParent(piece->transform());
-          for (Transform* p : points->Children()) {
-            GameObject* coins = tw::Instantiate(coinTmpl, p->Position(), Quaternion::identity(), holder->transform());
-            if (!coins) continue;
-            if (auto* group = coins->GetComponent<AnimPlay_AutoDelay>()) group->TrampCoins();
-          }
-        }
-      }
-
-      // Finish: pad, distances and the reward field.
-      if (TextOps::Contains(segment, "f")) {
-        finRoadDist = z;
-        const float z2 = endOf(piece);
-        finDist = z2;
-        if (GameObject* padTmpl = TemplateAt(pFinish, 0)) {
-          GameObject* pad = place(padTmpl, {0, 0.05f, z2}, Quaternion::identity());
-          Transform* first = pad && pad->transform()->ChildCount() > 0 ? pad->transform()->GetChild(0) : nullptr;
-          if (auto* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr) {
-            sj->InfusedJumpSpeed = FinishJump;
-            sj->InfusedJumpPower = FinisUp * MoveSpeed;
-            sj->LastJump = true;
-            sj->DistThresh = 1;
-          }
-        } else {
-          Log::Error("Finish pad missing: pFinish needs element 0 -- segment " + segment);
-        }
-        for (size_t k = 0; k < pBG_Pannels.size(); ++k) {
-          if (pBG_Pannels[k] && TextOps::Contains(pBG_Pannels[k]->name, "reward")) {
-            if (k >= 1) {
-              GameObject* field =
-                  place(pBG_Pannels[k].get(), {0, 0.3f, z2 + EndGap}, Quaternion::Euler(0, 90, 0));
-              if (field) roadPieces.emplace_back(field);
-            }
-            break;
-          }
-        }
-      }
-
-      // A slope waiting from an earlier segment lands on this piece.
-      if (!pendingSlope.empty()) {
-        const std::string slopeArgs = TextOps::RemoveAll(pendingSlope, "s");
-        pendingSlope.clear();
-        const std::vector<std::string> parts = TextOps::Split(slopeArgs, ',');
-        GameObject* last = lastPiece();
-        const int count = static_cast<int>(roadPieces.size());
-        bool meshErrorLogged = false;
-        auto reportNoMesh = [&]() {
-          if (meshErrorLogged) return;
-          meshErrorLogged = true;
-          Log::Error("No Under road mesh: id" + IntToText(count - 1) + " -- " + (last ? last->name : std::string()));
-        };
-        if (!parts[0].empty()) {
-          // The range is checked before "n - 1": the most negative number must not wrap around.
-          if (auto n = ParseLayoutInt(parts[0]); n && *n >= 1) {
-            const int64_t id = *n - 1;
-            if (GameObject* padTmpl = TemplateAt(pSlopeJump, id)) {
-              const float start = startOf(last);
-              GameObject* pad = place(padTmpl, {0, 0, start + 1.8f}, Quaternion::identity());
-              if (!UnderRoadMesh(last)) reportNoMesh();
-              const float end = endOf(last);
-              Transform* first = pad && pad->transform()->ChildCount() > 0 ? pad->transform()->GetChild(0) : nullptr;
-              Spring_Jump* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr;
-              if (sj) {
-                sj->debStr = FloatToText(start) + " - " + FloatToText(end) + " -Count: " + IntToText(count);
-                sj->Jump_Pos = Vector2(start, end + JumpLandOffset);
-                sj->InfusedJumpSpeed = slp_JumpCoef * end;
-              }
-              Log::Info("TrampoS1: " + segment);
-              if (TextOps::Contains(segment, "t")) {
-                Log::Info("TrampoSpawn" + segment);
-                if (sj) sj->Jump_Pos = Vector2(start, start + Trampolines_LandOffset);
-              }
-            } else if (id >= 1) {
-              Log::Warning("JumpSlope out of array lenght: pid " + IntToText(id) + " | " + segment);
-            }
-          }
-        }
-        if (parts.size() > 1) {
-          if (auto m = ParseLayoutInt(parts[1])) {
-            if (GameObject* backTmpl = *m >= 1 ? TemplateAt(pSlopeJump, *m - 1) : nullptr) {
-              // The back pad sits at the end of the piece's ground; without ground there is no end.
-              if (!UnderRoadMesh(last)) {
-                reportNoMesh();
-              } else {
-                GameObject* back = place(backTmpl, {0, 0, endOf(last)}, Quaternion::Euler(0, 180, 0));
-                Transform* first =
-                    back && back->transform()->ChildCount() > 0 ? back->transform()->GetChild(0) : nullptr;
-                if (auto* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr)
-                  sj->SetEnabled(false);
-              }
-            }
-          }
-        }
-      }
-
-      // Content tokens.
-      const int tokenCount = static_cast<int>(tokens.size());
-      const bool finishSegment = TextOps::Contains(segment, "f");
-      for (int j = 1; j < tokenCount; ++j) {
-        const std::string& token = tokens[static_cast<size_t>(j)];
-        Log::Info("oCount: " + IntToText(j) + " / " + IntToText(tokenCount) + " -- " + token);
-        GameObject* last = lastPiece();
-
-        if (TextOps::Contains(token, "s")) {
-          pendingSlope = token;
-          Log::Info("temp: " + token);
-        }
-
-        if (TextOps::Contains(token, "arch") && !finishSegment) {
-          const int which = TextOps::Contains(segment, "a2") ? 1 : 0;
-          if (GameObject* archTmpl = TemplateAt(pArch, which)) {
-            // Every piece, the half-length ones too, gets its arch at its middle.
-            place(archTmpl, {0, 0, middleOf(last)}, Quaternion::identity());
-          } else {
-            Log::Error("Arch template missing: pArch needs element " + IntToText(which) + " -- segment " + segment);
-          }
-        }
-
-        if ((TextOps::Contains(token, "c") && !TextOps::Contains(token, "t")) || TextOps::Contains(token, "n")) {
-          const std::vector<std::string> parts = TextOps::Split(token, ',');
-          const float start = startOf(last);
-          const float end = endOf(last);
-          float f = 0.5f;
-          if (parts.size() > 1) {
-            const float v = ParseFloat(parts[1]);
-            if (!std::isfinite(v)) {
-              Log::Warning("Coin row position is not a number: " + token + " | " + segment);
-              continue;
-            }
-            f = v > 1 ? v / 100.0f : v;
-            if (f < 0) f = 0.5f;
-          }
-          for (const auto& c : pCoins) {
-            if (c && c->name == parts[0]) {
-              place(c.get(), {0, 0, start + (end - start) * std::clamp(f, 0.0f, 1.0f)}, Quaternion::identity());
-              break;
-            }
-          }
-        }
-
-        if (!token.empty() && !TextOps::ContainsAnyOf(token, ",cn")) {
-          // In a finish segment the obstacles belong to the finish road piece, not to the
-          // reward field that follows it.
-          GameObject* host = finishSegment ? piece : last;
-          GameObject* obstacle = nullptr;
-          if (host) {
-            if (Transform* t = host->transform()->Find(token + " ")) obstacle = t->gameObject();
-            else if (Transform* t2 = host->transform()->Find(token)) obstacle = t2->gameObject();
-          }
-          if (obstacle) {
-            Vector3 p = obstacle->transform()->LocalPosition();
-            obstacle->transform()->SetLocalPosition({p.x, obst_LiftUpOffset, p.z});
-            obstacle->SetActive(true);
-            Log::Info("ObstOn:" + token + " -- under gObj: " + obstacle->name);
-          } else if (token != "0" && token != "t0") {
-            Log::Warning("Wrong Obstacle Name: " + token + " -- under parent " + (host ? host->name : std::string()));
-          }
-        }
-      }
-    }
-  }
+  if (static_cast<int>(roadPieces.size()) < PanelCount) PlaceRoad(RoadPlan::Read(strPub3_Level));
 
   if (finDist < 0) {
-    if (GameObject* last = lastPiece()) finDist = startOf(last);
+    if (GameObject* last = LastRoadPiece()) finDist = PieceStart(last);
   }
   if (roadPieces.empty() && !strPub3_Level.empty()) {
     // Most often a layout whose first entry is a level: every level then reads a title.
@@ -404,5 +147,235 @@ void GameManager::SpawnRoad() {
     Log::Error("Level " + IntToText(Level) + " has no road: its layout entry \"" + text +
                "\" names no road piece. A layout text begins with a title, and its entries (between \"#\") "
                "alternate a title and a level: level N is entry 2N-1, counted from 0");
+  }
+}
+
+GameObject* GameManager::LastRoadPiece() {
+  while (!roadPieces.empty() && !roadPieces.back()) roadPieces.pop_back();  // destroyed meanwhile
+  return roadPieces.empty() ? nullptr : roadPieces.back().get();
+}
+
+float GameManager::PieceLength(const GameObject* p) const {
+  const GameObject* mesh = UnderRoadMesh(p);
+  const float zs = mesh ? mesh->transform()->LocalScale().z : p->transform()->LocalScale().z;
+  return PanelSpacing * zs;
+}
+
+float GameManager::PieceStart(const GameObject* p) const { return p ? p->transform()->Position().z : PanelOffset; }
+
+float GameManager::PieceEnd(const GameObject* p) const {
+  return p ? p->transform()->Position().z + PieceLength(p) : PanelOffset;
+}
+
+float GameManager::PieceMiddle(const GameObject* p) const {
+  return p ? p->transform()->Position().z + PieceLength(p) * 0.5f : PanelOffset;
+}
+
+GameObject* GameManager::PlaceUnderLevel(GameObject* tmpl, Vector3 pos, Quaternion rot) {
+  return tw::Instantiate(tmpl, pos, rot, BG_Parent ? BG_Parent->transform() : nullptr);
+}
+
+void GameManager::PlaceRoad(const RoadPlan& plan) {
+  size_t roadTriangles = 0;
+  for (const RoadPlan::Piece& planned : plan.pieces) {
+    GameObject* tmpl = PieceTemplate(planned);
+    if (!tmpl) continue;
+
+    // Place the piece after the last one.
+    const float z = PieceEnd(LastRoadPiece());
+    Log::Info("spRoad: " + FloatToText(z) + " - " + tmpl->name);
+    GameObject* piece = PlaceUnderLevel(tmpl, {0, 0, z + planned.offset}, Quaternion::identity());
+    if (!piece) continue;
+    // Gap: the piece has no ground.
+    if (planned.gap) {
+      if (GameObject* mesh = UnderRoadMesh(piece)) mesh->SetActive(false);
+    }
+    // The road is merged into one mesh with one collider, which holds a bounded number of
+    // triangles: the layout is cut before the piece that would pass it.
+    roadTriangles += RoadTriangles(piece);
+    if (roadTriangles > tw::MeshCollider::kMaxTriangles) {
+      Log::Error("Level " + IntToText(Level) + ": the layout is too long for one road; segment " +
+                 IntToText(static_cast<int64_t>(planned.segment)) + " of " +
+                 IntToText(static_cast<int64_t>(strPub3_Level.size())) + " would bring the road to " +
+                 IntToText(static_cast<int64_t>(roadTriangles)) + " triangles, more than its collider holds (" +
+                 IntToText(static_cast<int64_t>(tw::MeshCollider::kMaxTriangles)) + "); the road ends before it");
+      piece->SetActive(false);
+      tw::Destroy(piece);
+      break;
+    }
+    roadPieces.emplace_back(piece);
+    pieceCounter += 1;
+
+    if (planned.trampolineCoins) PlaceTrampolineCoins(piece, planned.text);
+    if (planned.finish) PlaceFinish(z, piece, planned.text);
+    LandPendingSlope(planned.text);
+    for (const RoadPlan::Content& content : planned.contents) PlaceContent(content, planned, piece);
+  }
+}
+
+GameObject* GameManager::PieceTemplate(const RoadPlan::Piece& planned) const {
+  int index = -1;
+  GameObject* tmpl = nullptr;
+  if (planned.trampoline) {
+    for (size_t k = 0; k < pTrampolines.size(); ++k) {
+      if (pTrampolines[k] && pTrampolines[k]->name == *planned.trampoline) {
+        index = static_cast<int>(k);
+        tmpl = pTrampolines[k].get();
+        break;
+      }
+    }
+    Log::Info(planned.token + " -trmp- " + IntToText(index));
+  }
+  if (planned.roadLookup) {
+    if (planned.road >= 0) index = planned.road;
+    if (index < 0) return nullptr;
+    tmpl = TemplateAt(pBG_Pannels, index);
+    if (!tmpl)
+      Log::Error("Road template missing: index " + IntToText(index) + " of pBG_Pannels (" +
+                 IntToText(static_cast<int64_t>(pBG_Pannels.size())) + " set) -- segment " + planned.text);
+  }
+  return tmpl;
+}
+
+void GameManager::PlaceTrampolineCoins(GameObject* piece, const std::string& segment) {
+  // Coins on every point of a trampoline.
+  GameObject* coinTmpl = TemplateAt(pCoins, 52);
+  Transform* points = piece->transform()->ChildCount() > 0 ? piece->transform()->GetChild(0) : nullptr;
+  if (!coinTmpl) {
+    Log::Error("Trampoline coins need pCoins element 52 (" + IntToText(static_cast<int64_t>(pCoins.size())) +
+               " set) -- segment " + segment);
+  } else if (points) {
+    GameObject* holder = GameObject::Create("TrampCoins");
+    holder->transform()->SetParent(piece->transform());
+    for (Transform* p : points->Children()) {
+      GameObject* coins = tw::Instantiate(coinTmpl, p->Position(), Quaternion::identity(), holder->transform());
+      if (!coins) continue;
+      if (auto* group = coins->GetComponent<AnimPlay_AutoDelay>()) group->TrampCoins();
+    }
+  }
+}
+
+void GameManager::PlaceFinish(float z, GameObject* piece, const std::string& segment) {
+  // The finish pad, the distances the run reads, and the reward field.
+  finRoadDist = z;
+  const float z2 = PieceEnd(piece);
+  finDist = z2;
+  if (GameObject* padTmpl = TemplateAt(pFinish, 0)) {
+    GameObject* pad = PlaceUnderLevel(padTmpl, {0, 0.05f, z2}, Quaternion::identity());
+    Transform* first = pad && pad->transform()->ChildCount() > 0 ? pad->transform()->GetChild(0) : nullptr;
+    if (auto* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr) {
+      sj->InfusedJumpSpeed = FinishJump;
+      sj->InfusedJumpPower = FinisUp * MoveSpeed;
+      sj->LastJump = true;
+      sj->DistThresh = 1;
+    }
+  } else {
+    Log::Error("Finish pad missing: pFinish needs element 0 -- segment " + segment);
+  }
+  for (size_t k = 0; k < pBG_Pannels.size(); ++k) {
+    if (pBG_Pannels[k] && TextOps::Contains(pBG_Pannels[k]->name, "reward")) {
+      if (k >= 1) {
+        GameObject* field = PlaceUnderLevel(pBG_Pannels[k].get(), {0, 0.3f, z2 + EndGap}, Quaternion::Euler(0, 90, 0));
+        if (field) roadPieces.emplace_back(field);
+      }
+      break;
+    }
+  }
+}
+
+void GameManager::LandPendingSlope(const std::string& segment) {
+  // A slope waiting from an earlier segment lands on the piece just placed.
+  if (pendingSlope.empty()) return;
+  const RoadPlan::Slope slope = RoadPlan::ReadSlope(pendingSlope);
+  pendingSlope.clear();
+  GameObject* last = LastRoadPiece();
+  const int count = static_cast<int>(roadPieces.size());
+  bool meshErrorLogged = false;
+  auto reportNoMesh = [&]() {
+    if (meshErrorLogged) return;
+    meshErrorLogged = true;
+    Log::Error("No Under road mesh: id" + IntToText(count - 1) + " -- " + (last ? last->name : std::string()));
+  };
+  if (slope.frontPad) {
+    const int64_t id = *slope.frontPad;
+    if (GameObject* padTmpl = TemplateAt(pSlopeJump, id)) {
+      const float start = PieceStart(last);
+      GameObject* pad = PlaceUnderLevel(padTmpl, {0, 0, start + 1.8f}, Quaternion::identity());
+      if (!UnderRoadMesh(last)) reportNoMesh();
+      const float end = PieceEnd(last);
+      Transform* first = pad && pad->transform()->ChildCount() > 0 ? pad->transform()->GetChild(0) : nullptr;
+      Spring_Jump* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr;
+      if (sj) {
+        sj->debStr = FloatToText(start) + " - " + FloatToText(end) + " -Count: " + IntToText(count);
+        sj->Jump_Pos = Vector2(start, end + JumpLandOffset);
+        sj->InfusedJumpSpeed = slp_JumpCoef * end;
+      }
+      Log::Info("TrampoS1: " + segment);
+      if (TextOps::Contains(segment, "t")) {
+        Log::Info("TrampoSpawn" + segment);
+        if (sj) sj->Jump_Pos = Vector2(start, start + Trampolines_LandOffset);
+      }
+    } else if (id >= 1) {
+      Log::Warning("JumpSlope out of array lenght: pid " + IntToText(id) + " | " + segment);
+    }
+  }
+  if (slope.backPad) {
+    if (GameObject* backTmpl = TemplateAt(pSlopeJump, *slope.backPad)) {
+      // The back pad sits at the end of the piece's ground; without ground there is no end.
+      if (!UnderRoadMesh(last)) {
+        reportNoMesh();
+      } else {
+        GameObject* back = PlaceUnderLevel(backTmpl, {0, 0, PieceEnd(last)}, Quaternion::Euler(0, 180, 0));
+        Transform* first = back && back->transform()->ChildCount() > 0 ? back->transform()->GetChild(0) : nullptr;
+        if (auto* sj = first ? first->gameObject()->GetComponent<Spring_Jump>() : nullptr) sj->SetEnabled(false);
+      }
+    }
+  }
+}
+
+void GameManager::PlaceContent(const RoadPlan::Content& content, const RoadPlan::Piece& planned, GameObject* piece) {
+  for (const std::string& line : content.lines) Log::Info(line);
+  GameObject* last = LastRoadPiece();
+  if (content.slope) pendingSlope = content.token;
+
+  if (content.arch >= 0) {
+    if (GameObject* archTmpl = TemplateAt(pArch, content.arch)) {
+      // Every piece, the half-length ones too, gets its arch at its middle.
+      PlaceUnderLevel(archTmpl, {0, 0, PieceMiddle(last)}, Quaternion::identity());
+    } else {
+      Log::Error("Arch template missing: pArch needs element " + IntToText(content.arch) + " -- segment " +
+                 planned.text);
+    }
+  }
+
+  if (!content.coinRowWarning.empty()) Log::Warning(content.coinRowWarning);
+  if (content.coinRow) {
+    const float start = PieceStart(last);
+    const float end = PieceEnd(last);
+    for (const auto& c : pCoins) {
+      if (c && c->name == content.coinGroup) {
+        PlaceUnderLevel(c.get(), {0, 0, start + (end - start) * content.along}, Quaternion::identity());
+        break;
+      }
+    }
+  }
+
+  if (content.obstacle) {
+    // In a finish segment the obstacles belong to the finish road piece, not to the reward field
+    // that follows it.
+    GameObject* host = planned.finish ? piece : last;
+    GameObject* obstacle = nullptr;
+    if (host) {
+      if (Transform* t = host->transform()->Find(content.token + " ")) obstacle = t->gameObject();
+      else if (Transform* t2 = host->transform()->Find(content.token)) obstacle = t2->gameObject();
+    }
+    if (obstacle) {
+      Vector3 p = obstacle->transform()->LocalPosition();
+      obstacle->transform()->SetLocalPosition({p.x, obst_LiftUpOffset, p.z});
+      obstacle->SetActive(true);
+      Log::Info("ObstOn:" + content.token + " -- under gObj: " + obstacle->name);
+    } else if (content.reportMissingObstacle) {
+      Log::Warning("Wrong Obstacle Name: " + content.token + " -- under parent " + (host ? host->name : std::string()));
+    }
   }
 }
