@@ -56,6 +56,12 @@ struct ShaderProperty {
 /// Built-in uniforms: tw_ObjectToWorld, tw_WorldToObject, tw_MatrixV, tw_MatrixVP (mat4),
 /// tw_CameraPos (vec3), tw_LightDir (vec3, toward the light), tw_LightColor, tw_Ambient,
 /// tw_Time (t/20, t, 2t, 3t), tw_ScreenParams (width, height, 1+1/w, 1+1/h) (vec4).
+///
+/// A pass's sources become a GL program in `gl::ShaderCompiler::Build`
+/// (render/gl/ShaderCompiler.cpp), the one place where GLSL is compiled and linked (the panels'
+/// shader too): the render system builds every shader's passes when it starts with a context,
+/// and any other pass at its first draw. A pass that does not compile or link is logged and
+/// draws nothing.
 class Shader final : public Object {
  public:
   Shader() = default;

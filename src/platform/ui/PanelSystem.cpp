@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/render/gl/GlState.h"
+#include "platform/render/gl/ShaderCompiler.h"
 #include "platform/time/Time.h"
 
 namespace tw {
@@ -42,21 +43,6 @@ out vec4 oColor;
 void main() { oColor = vColor * texture(uTex, vUv); }
 )";
 
-GLuint Compile(GLenum kind, const char* body) {
-  GLuint s = glCreateShader(kind);
-  const char* parts[2] = {gl::VersionLine(), body};
-  glShaderSource(s, 2, parts, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("Panel shader does not compile: ") + log);
-  }
-  return s;
-}
-
 }  // namespace
 
 /// GL objects of the panel renderer, made for one context.
@@ -77,17 +63,9 @@ struct PanelSystem::Gpu {
 
   bool Make() {
     generation = gl::Context().generation;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-      Log::Error("Panel shaders do not link; panels are not drawn");
+    program = gl::ShaderCompiler::Build(kVertex, kFragment, "panel shader");
+    if (!program) {
+      Log::Error("Panels are not drawn");
       return false;
     }
     proj = glGetUniformLocation(program, "uProj");

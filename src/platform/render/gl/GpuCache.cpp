@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/gl/ShaderCompiler.h"
 
 namespace tw::gl {
 
@@ -56,23 +57,10 @@ Builtin BuiltinOf(const std::string& n) {
   return Builtin::None;
 }
 
-GLuint Compile(GLenum type, const std::string& src, const std::string& what, std::string& log) {
-  GLuint s = glCreateShader(type);
-  std::string full = std::string(VersionLine()) + src;
-  const char* p = full.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[4096];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log = what + (type == GL_VERTEX_SHADER ? " vertex: " : " fragment: ") + buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
+// Every shader reads its vertex inputs from the same slots.
+constexpr AttributeSlot kAttributeSlots[] = {{kPosition, "a_Position"},   {kNormal, "a_Normal"},
+                                             {kTexCoord0, "a_TexCoord0"}, {kTexCoord1, "a_TexCoord1"},
+                                             {kColor, "a_Color"},         {kTangent, "a_Tangent"}};
 
 // State last set, so that draws of the same kind skip redundant GL calls.
 struct RasterState {
@@ -296,35 +284,8 @@ GpuProgram* GpuCache::Program(const Shader& shader, int pass) {
   p.ref = const_cast<Shader&>(shader).weak_from_this();
   const ShaderPass& sp = shader.Pass(pass);
   std::string what = "shader \"" + shader.name + "\" pass " + std::to_string(pass);
-  std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, sp.vertexSource, what, log);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, sp.fragmentSource, what, log) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    Log::Error("Cannot compile " + log);
-    return nullptr;
-  }
-  GLuint prog = glCreateProgram();
-  glAttachShader(prog, vs);
-  glAttachShader(prog, fs);
-  glBindAttribLocation(prog, kPosition, "a_Position");
-  glBindAttribLocation(prog, kNormal, "a_Normal");
-  glBindAttribLocation(prog, kTexCoord0, "a_TexCoord0");
-  glBindAttribLocation(prog, kTexCoord1, "a_TexCoord1");
-  glBindAttribLocation(prog, kColor, "a_Color");
-  glBindAttribLocation(prog, kTangent, "a_Tangent");
-  glLinkProgram(prog);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[4096];
-    glGetProgramInfoLog(prog, sizeof buf, nullptr, buf);
-    Log::Error("Cannot link " + what + ": " + buf);
-    glDeleteProgram(prog);
-    return nullptr;
-  }
+  GLuint prog = ShaderCompiler::Build(sp.vertexSource, sp.fragmentSource, what, kAttributeSlots);
+  if (!prog) return nullptr;
   p.program = prog;
   p.ok = true;
   GLint count = 0;
