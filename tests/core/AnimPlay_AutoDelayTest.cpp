@@ -88,12 +88,15 @@ TEST(CoinGroups, PickUpByDistanceTakesWholeCrossRowsWithinTheGate) {
     const char* what;
     float groupZ, coinX, coinZ, rangeAdd;
     int coins;  // counted after one frame (the coin and its mirror at -coinX)
+    bool trampoline = false;  // prepared as a trampoline's group instead of given rangeAdd
   };
   // The lead rests at x -7, z 0: the pick-up point is (-7, y, 0.5), the reach 1.5.
   const Case cases[] = {
       {"within reach: the coin and its mirror across the row", 0, -7, 0.5f, 0, 2},
       {"just out of reach", 0, -7, 2.1f, 0, 0},
       {"out of reach but within the group's extra range", 0, -7, 2.1f, 1, 2},
+      {"a trampoline's group reaches 1 further", 0, -7, 2.9f, 0, 2, true},
+      {"but no further", 0, -7, 3.1f, 0, 0, true},
       {"a coin the lead never meets", 0, -3, 0.5f, 0, 0},
       {"the group 20 away is not checked even with a coin in reach", 20, -7, -19.5f, 0, 0},
       {"the group just inside 20 is", 19.9f, -7, -19.4f, 0, 2},
@@ -101,7 +104,11 @@ TEST(CoinGroups, PickUpByDistanceTakesWholeCrossRowsWithinTheGate) {
   for (const Case& c : cases) {
     CoinRig r;
     GameObject* g = r.Group("c9(Clone)", c.groupZ, {{c.coinX, c.coinZ}, {-c.coinX, c.coinZ}, {c.coinX, c.coinZ + 6}});
-    g->GetComponent<AnimPlay_AutoDelay>()->LocalRangeAdd = c.rangeAdd;
+    if (c.trampoline) {
+      g->GetComponent<AnimPlay_AutoDelay>()->TrampCoins();
+    } else {
+      g->GetComponent<AnimPlay_AutoDelay>()->LocalRangeAdd = c.rangeAdd;
+    }
     r.Frames(1);
     EXPECT_EQ(r.gm->CoinsTotal, c.coins) << c.what;
     EXPECT_EQ(g->GetComponent<AnimPlay_AutoDelay>()->coinList.size(), 3u - c.coins) << c.what;

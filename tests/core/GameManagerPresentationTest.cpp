@@ -39,7 +39,7 @@ struct ShowRig : MotionRig {
     cam->fieldOfView = 50;
     for (int i = 0; i < n; ++i) {
       gm->cm_1.push_back(Swatch({0.1f * i, 0, 0, 1}, {0.05f * i, 0, 0, 1}));
-      gm->cm_2.push_back(Swatch({0, 0.1f * i, 0, 1}));
+      gm->cm_2.push_back(Swatch({0, 0.1f * i, 0, 1}, {0, 0.05f * i, 0, 1}));
     }
     for (int i = 0; i < 8; ++i) gm->cm_Rainbow.push_back(Swatch({0, 0, 0.1f * i, 1}));
     gm->GroundSplatColorMat = Swatch(Color::white());
@@ -139,8 +139,14 @@ TEST(Presentation, TheBlendJumpsToTheMidColourAtTheSplitAndReachesTheTargetsWith
   trailMid.a = 0.6f;
   EXPECT_TRUE(Near(gm.Char1Mat->color(), Color::Lerp({1, 1, 1, 0.6f}, trailMid, 0.6f), 1e-3f))
       << "trail at t 0.3 keeps its alpha";
+  const Color ea = gm.cm_1[3]->GetColor("_EmissionColor"), eb = gm.cm_2[3]->GetColor("_EmissionColor");
+  const Color midEmission = Color::Lerp(ea, eb, 0.5f);
   r.Frames(1);  // t = 0.4: phase 2 starts from the mid colour
   EXPECT_TRUE(Near(gm.Char1bMat->color(), Color::Lerp(mid, a, 0.1f), 1e-3f)) << "shell at t 0.4";
+  for (const tw::MaterialPtr& m : {gm.Char1Mat, gm.Char1bMat})
+    EXPECT_TRUE(Near(m->GetColor("_EmissionColor"), Color::Lerp(midEmission, ea, 0.1f), 1e-3f)) << m->name;
+  for (const tw::MaterialPtr& m : {gm.Char2Mat, gm.Char2bMat})
+    EXPECT_TRUE(Near(m->GetColor("_EmissionColor"), Color::Lerp(midEmission, eb, 0.1f), 1e-3f)) << m->name;
   EXPECT_TRUE(
       Near(gm.GroundSplatColorMat->GetColor("_SplatColor1"), Color::Lerp(gm.Char1bMat->color(), a, 0.4f), 1e-3f))
       << "ground splat 1 follows the first shell toward A";
@@ -148,8 +154,11 @@ TEST(Presentation, TheBlendJumpsToTheMidColourAtTheSplitAndReachesTheTargetsWith
   EXPECT_TRUE(Near(gm.Char1bMat->color(), a, 1e-3f)) << "shell 1 at its target from t 0.85";
   EXPECT_TRUE(Near(gm.Char2bMat->color(), b, 1e-3f)) << "shell 2 at its target";
   EXPECT_NEAR(gm.Char1Mat->color().a, 0.6f, 1e-4f);
-  EXPECT_TRUE(Near(gm.Char1bMat->GetColor("_EmissionColor"), gm.cm_1[3]->GetColor("_EmissionColor"), 1e-3f))
-      << "emission";
+  // Trails and shells glow in their targets' emission.
+  for (const tw::MaterialPtr& m : {gm.Char1Mat, gm.Char1bMat})
+    EXPECT_TRUE(Near(m->GetColor("_EmissionColor"), ea, 1e-3f)) << m->name;
+  for (const tw::MaterialPtr& m : {gm.Char2Mat, gm.Char2bMat})
+    EXPECT_TRUE(Near(m->GetColor("_EmissionColor"), eb, 1e-3f)) << m->name;
   r.Frames(2);  // t = 1.1
   EXPECT_EQ(gm.Char1bMat->GetFloat("_Glossiness"), 1);
   EXPECT_TRUE(Near(gm.GroundSplatColorMat->GetColor("_SplatColor2"), b, 1e-3f)) << "ground splat 2 at B";

@@ -287,8 +287,11 @@ TEST(LevelLayout, NumbersAtTheEdgesOfTheirRangeAreRejectedBeforeAnyArithmetic) {
     tw::LogCapture log;
     kit.Spawn("r1;s-9223372036854775808,-9223372036854775808/r1;s9223372036854775807/r1");
     EXPECT_TRUE(kit.Placed("spring_slope").empty());
-    EXPECT_FALSE(log.HasPart("pid -"));
-    EXPECT_TRUE(log.Has("JumpSlope out of array lenght: pid 9223372036854775806 | r1"));
+    // The most negative number is silent (n - 1 is below 1); only the largest one is reported.
+    std::vector<std::string> slopeWarnings;
+    for (const std::string& w : log.Texts(tw::LogLevel::Warning))
+      if (w.rfind("JumpSlope", 0) == 0) slopeWarnings.push_back(w);
+    EXPECT_EQ(slopeWarnings, (std::vector<std::string>{"JumpSlope out of array lenght: pid 9223372036854775806 | r1"}));
   }
   {
     Kit kit;

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "MotionRig.h"
+#include "RunEnvironment.h"
+#include "carving/ClipTargetRegistry.h"
+#include "carving/IClipTarget.h"
 #include "carving/RuntimeCircleClipper.h"
 #include "core/ObstacleAnim.h"
 #include "core/Spawner.h"
 #include "platform/base/Log.h"
+#include "platform/math/MathTestSupport.h"
 #include "platform/math/Quaternion.h"
 
 using tw::GameObject;
@@ -104,6 +108,49 @@ TEST(ObstacleMoveIn, WithoutPosItGrowsInPlaceAtSpeedZeroItFreezesAndOnceDoneItDi
     r.Frames(2);
     EXPECT_EQ(far->moveT, 0);
     EXPECT_GT(gap->moveT, 0);
+  }
+}
+
+/// A carvable target that notes where each plain dig reached it (the centre of the brush's box).
+class DigRecorder final : public tw::Component, public IClipTarget {
+  TW_COMPONENT(DigRecorder)
+ public:
+  std::vector<tw::Vector2> digs;
+  void ExecuteClip(IClip& clip, ClipMode) override {
+    const ClipBounds b = clip.GetBounds();
+    digs.push_back((b.min + b.max) * 0.5f);
+  }
+  void ExecuteClip_Force(IClip&, ClipMode) override {}
+};
+
+TEST(ObstacleMoveIn, WhileItMovesInTheObstacleDigsWhereItIsEveryFrame) {
+  struct Case {
+    const char* what;
+    bool withTarget;
+    float speed;
+    int frames;  // of 0.05 s, all of them within the move
+  };
+  const Case cases[] = {{"sliding in", true, 0.05f, 9}, {"without a Pos child, in place", false, 0.05f, 9},
+                        {"at run speed 0, frozen in place", true, 0, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tw::test::RunEnvironment env;  // the registry starts and ends empty
+    CountingRig r;
+    r.gm->MoveSpeed = c.speed;
+    r.gm->GameOver = 1;  // no trail digs: every dig is the obstacle's
+    auto* trunk = GameObject::Create("trunk", r.root->transform())->AddComponent<DigRecorder>();
+    ClipTargetRegistry::Instance().RegisterTarget(trunk);
+    ObstacleAnim* a = r.Obstacle(5, c.withTarget);
+    for (int f = 0; f < c.frames; ++f) {
+      trunk->digs.clear();
+      r.Frames(1);
+      const Vector3 at = a->transform()->Position();
+      ASSERT_EQ(trunk->digs.size(), 1u) << "frame " << f;
+      EXPECT_TRUE(tw::test::Near(trunk->digs[0], tw::Vector2(at.x, at.z), 0.01f)) << "frame " << f;
+    }
+    if (c.withTarget && c.speed > 0) {
+      EXPECT_LT(a->transform()->Position().x, 1) << "it came most of the way";
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // an attempt, the continue, the restart and the next level, and the level build's road surface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "RunEnvironment.h"
 #include "ads/AdsDisplay.h"
 #include "carving/ClipTargetRegistry.h"
+#include "carving/DestructibleTrunkFaceRenderer.h"
 #include "carving/IClip.h"
 #include "carving/MeshCombine.h"
 #include "carving/RuntimeCircleClipper.h"
@@ -22,9 +24,11 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/services/TestEventAnalytics.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/RawStore.h"
+#include "platform/ui/Text.h"
 #include "screens/UI_Objs.h"
 #include "tracks/Trevalon_Object.h"
 
@@ -166,6 +170,7 @@ TEST_F(RunControllerTest, ContinuePutsThePairBackNearTheFailure) {
   gm.Moving = -2;
   gm.IntroAnim = 10;
   gm.lastGroundPos = {1, 0.55f, 14};
+  gm.mCam->transform()->SetPosition({0, 0.55f, 16});  // where it followed the pair to the failure
   tw::LogCapture log;
   gm.LvlContinue();
   EXPECT_TRUE(log.Has("LvlContinue"));
@@ -175,9 +180,145 @@ TEST_F(RunControllerTest, ContinuePutsThePairBackNearTheFailure) {
   EXPECT_FLOAT_EQ(gm.shieldTimer, 2);
   EXPECT_FLOAT_EQ(ads->rewardCount, 1);
   EXPECT_EQ(gm.PlayerPivot->transform()->Position(), Vector3(1, 0.55f, 9));
+  EXPECT_EQ(gm.mCam->transform()->Position(), Vector3(1, 0.55f, 9)) << "the camera rig comes back with the pair";
   gm.LvlReset();
   EXPECT_FLOAT_EQ(ads->rewardCount, 0);
   tw::Destroy(adsObj);
+}
+
+TEST_F(RunControllerTest, TheScoreCountsTheWholeSecondsOfRunningThroughAContinueAndANewAttemptStartsItAgain) {
+  tw::Engine engine;
+  RunKit kit;
+  GameManager& gm = *kit.gm;
+  tw::Text* label = tw::GameObject::Create("Score")->AddComponent<tw::Text>();
+  gm.ScoreT = label;
+  engine.Frame(1.0 / 30);
+  auto run = [&](int frames) {
+    for (int f = 0; f < frames; ++f) engine.Frame(1.0 / 30);
+  };
+  auto expectScore = [&](int seconds, const char* when) {
+    EXPECT_EQ(GameManager::Score_S, seconds) << when;
+    EXPECT_EQ(label->text, std::to_string(seconds)) << when;
+  };
+  expectScore(0, "waiting for the first touch");
+  run(10);
+  expectScore(0, "no running yet");
+  gm.IntroAnim = 10;  // the intro is over: each frame from the next one on runs
+  gm.Moving = 1;
+  run(15);
+  expectScore(0, "after 0.5 s");
+  run(30);
+  expectScore(1, "after 1.5 s");
+  gm.GameOver = 20;  // failed, then continued
+  gm.LvlContinue();
+  run(10);
+  expectScore(1, "waiting again: the clock stands");
+  gm.Moving = 1;  // the first touch after the continue
+  run(30);
+  expectScore(2, "after 2.5 s of running in this attempt");
+  gm.LvlReset();
+  expectScore(0, "a new attempt");
+}
+
+TEST_F(RunControllerTest, OnTheFinishRoadTheTrailsLengthenAndBeforeThePadThePraiseShowsWhenNoArchWasMissed) {
+  struct Case {
+    const char* what;
+    float z;
+    int archPenalties;
+    float stage;  // CoolShow after the frame
+    bool finishTrails, praise;
+    const char* line;  // logged, or ""
+  };
+  // The level "r1/r1;c5/r1f": the finish road from z 10, the finish pad at 20; Cool_Dist 5.5.
+  const Case cases[] = {
+      {"short of the finish road", 7.9f, 0, 0, false, false, ""},
+      {"2 before the finish road", 8.1f, 0, 1, true, false, ""},
+      {"within Cool_Dist of the pad", 14.6f, 0, 2, true, true, "CoolText: 1 - 0 || 14.6 + 5.5 / 20"},
+      {"there, with an arch missed", 14.6f, 1, 2, true, false, "CoolText: 1 - 1 || 14.6 + 5.5 / 20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tw::Engine engine;
+    RunKit kit;
+    GameManager& gm = *kit.gm;
+    GameObject* praise = Child(kit.holder, "CoolText");
+    Child(praise, "Label")->AddComponent<tw::Text>();
+    gm.Cool_Pref = praise;
+    // The trails hang under each character's mesh (the controller woke before the kit made them).
+    std::vector<tw::TrailRenderer*> trails;
+    for (tw::Handle<GameObject>* paint : {&gm.PaintP1, &gm.PaintP2}) {
+      tw::Transform* t = (paint == &gm.PaintP1 ? gm.Char1M : gm.Char2M)->transform()->Find("Mesh/Paint");
+      ASSERT_NE(t, nullptr);
+      *paint = t->gameObject();
+      trails.push_back(t->gameObject()->AddComponent<tw::TrailRenderer>());
+    }
+    engine.Frame(1.0 / 30);  // the attempt starts: trails cleared and of no length
+    for (tw::TrailRenderer* t : trails) t->AddPosition({0, 0, 1});
+    gm.archPenalties = c.archPenalties;
+    gm.PlayerPivot->transform()->SetPosition({0, 0.55f, c.z});
+    tw::LogCapture log;
+    engine.Frame(1.0 / 30);
+    EXPECT_EQ(gm.CoolShow, c.stage);
+    for (tw::TrailRenderer* t : trails) {
+      EXPECT_FLOAT_EQ(t->time, c.finishTrails ? 1.4f : 0);
+      // A point a frame old outlives 1.4 s of trail unless the trail was cleared.
+      for (int i = 0; c.finishTrails && i < t->positionCount(); ++i)
+        EXPECT_NE(t->GetPosition(i), Vector3(0, 0, 1)) << "cleared on the finish road";
+    }
+    std::vector<tw::Text*> shown;
+    for (tw::Transform* t : gm.Canvas->transform()->Children())
+      if (t->gameObject()->name == "CoolText(Clone)")
+        shown.push_back(t->gameObject()->GetComponentInChildren<tw::Text>(true));
+    ASSERT_EQ(shown.size(), c.praise ? 1u : 0u);
+    if (c.praise) {
+      ASSERT_NE(shown[0], nullptr);
+      const auto& texts = gm.coolT_AllArches;
+      EXPECT_NE(std::find(texts.begin(), texts.end(), shown[0]->text), texts.end()) << shown[0]->text;
+    }
+    if (*c.line) {
+      EXPECT_TRUE(log.Has(c.line));
+    }
+  }
+}
+
+TEST_F(RunControllerTest, EveryNewAttemptAndEveryContinueChangesTheColoursAgain) {
+  for (const bool continued : {false, true}) {
+    SCOPED_TRACE(continued ? "a continue" : "a new attempt");
+    tw::Engine engine;
+    RunKit kit;
+    GameManager& gm = *kit.gm;
+    auto swatch = [](tw::Color c) {
+      auto m = tw::Material::Create(tw::ShaderPtr{}, "swatch");
+      m->SetColor(c);
+      return m;
+    };
+    gm.Char1Mat = swatch(tw::Color::white());
+    gm.Char2Mat = swatch(tw::Color::white());
+    gm.Char1bMat = swatch(tw::Color::white());
+    gm.Char2bMat = swatch(tw::Color::white());
+    gm.startMat = gm.startMat_Trail = swatch(tw::Color::white());
+    for (int i = 0; i < 3; ++i) {  // level 1 takes the pair at index 0
+      gm.cm_1.push_back(swatch({0.2f, 0.1f * i, 0, 1}));
+      gm.cm_2.push_back(swatch({0, 0.1f * i, 0.2f, 1}));
+    }
+    engine.Frame(1.0 / 30);
+    auto crossAndBlend = [&] {
+      gm.ColorChange();
+      for (int f = 0; f < 20; ++f) engine.Frame(1.0 / 30);
+    };
+    crossAndBlend();
+    ASSERT_EQ(gm.Char1bMat->color(), gm.cm_1[0]->color());
+    if (continued) {
+      gm.GameOver = 20;
+      gm.LvlContinue();
+    } else {
+      gm.LvlReset();
+    }
+    EXPECT_EQ(gm.Char1bMat->color(), tw::Color::white()) << "the start colours again";
+    crossAndBlend();
+    EXPECT_EQ(gm.Char1bMat->color(), gm.cm_1[0]->color()) << "the first crossing changes them again";
+    EXPECT_EQ(gm.Char2bMat->color(), gm.cm_2[0]->color());
+  }
 }
 
 TEST_F(RunControllerTest, SavedProgressDeleteSaveAndForceLevel) {
@@ -270,11 +411,14 @@ TEST_F(RunControllerTest, ResetAndRestartLetGoOfTheOldLevelsCarving) {
   GameManager& gm = *kit->gm;
   GameObject* oldRoot = gm.BG_Parent.get();
   tw::Handle<GameObject> oldRootHandle(oldRoot);
-  auto* trunk = Child(oldRoot, "trunk")->AddComponent<FakeTrunk>();
-  ClipTargetRegistry::Instance().RegisterTarget(trunk);
+  GameObject* trunkObj = Child(oldRoot, "trunk");
+  ClipTargetRegistry::Instance().RegisterTarget(trunkObj->AddComponent<FakeTrunk>());
+  auto* face = trunkObj->AddComponent<DestructibleTrunkFaceRenderer>();
+  ASSERT_NE(face->GetRenderTexture(6, 10), nullptr);
 
   gm.LvlReset();
   EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 0u);
+  EXPECT_EQ(face->renderTexture, nullptr) << "the face mask released before the old level goes";
   EXPECT_FALSE(oldRoot->IsDestroyed());  // still there until the end of the frame, switched off
   EXPECT_FALSE(oldRoot->ActiveSelf());
   EXPECT_NE(gm.BG_Parent.get(), oldRoot);
@@ -410,12 +554,18 @@ TEST_F(RunControllerTest, NextLevelEmptiesTheRegistryResetsTheFailCountAndReload
   engine.Frame(1.0 / 30);
   GameManager* first = kit->gm;
   const uint64_t firstId = first->InstanceId();
-  auto* trunk = Child(first->BG_Parent.get(), "trunk")->AddComponent<FakeTrunk>();
-  ClipTargetRegistry::Instance().RegisterTarget(trunk);
+  GameObject* trunkObj = Child(first->BG_Parent.get(), "trunk");
+  ClipTargetRegistry::Instance().RegisterTarget(trunkObj->AddComponent<FakeTrunk>());
+  auto* face = trunkObj->AddComponent<DestructibleTrunkFaceRenderer>();
+  ASSERT_NE(face->GetRenderTexture(6, 10), nullptr);
+  ASSERT_EQ(DestructibleTrunkFaceRenderer::HoldingMasks().size(), 1u);
   Ads::AdsDisplay::LvlRedo_Count = 3;
 
   first->NextLevel();
   EXPECT_EQ(ClipTargetRegistry::Instance().Count(), 0u);
+  // Let go of at once, while the old level still stands: the reload comes at the frame's end.
+  EXPECT_EQ(face->renderTexture, nullptr) << "the face mask released";
+  EXPECT_TRUE(DestructibleTrunkFaceRenderer::HoldingMasks().empty());
   EXPECT_EQ(Ads::AdsDisplay::LvlRedo_Count, 0);
   engine.Frame(1.0 / 30);
   ASSERT_TRUE(GameManager::instance);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <random>
 
 #include "SurfaceRig.h"
@@ -254,6 +255,38 @@ TEST(Trevalon_Object, SmoothingEasesTheMeshTowardTheTracksAndRepairEasesThemBack
   for (int k = 0; k < 400; ++k) engine.Frame(1.0 / 30);
   EXPECT_NEAR(eased.Shown()[centre].y, -0.8f, 1e-4);
   EXPECT_NEAR(repaired.Shown()[centre].y, 0, 1e-3);
+}
+
+// Continuous smoothing eases the base of later tracks with the shown mesh, so that a track
+// pressed again where one has settled goes deeper; plain smoothing eases a copy of the mesh, and
+// a track pressed again from the unchanged base goes no deeper.
+TEST(Trevalon_Object, ContinuousSmoothingEasesTheBaseSoThatTracksBuildOnOneAnother) {
+  struct Case {
+    bool continuous;
+    float baseAfterOneFrame, settledAgain;  // centre heights
+  };
+  for (const Case c : {Case{false, 0, -0.8f}, Case{true, -0.8f * 0.05f, -1.6f}}) {
+    SCOPED_TRACE(c.continuous ? "continuous" : "plain");
+    tw::Engine engine;
+    Surface s;
+    s.rec->tvl_CustomInteractionSpeed = true;  // rate 1.5: 5% of the way per 1/30 s frame
+    s.rec->tvl_ContinuousEffect = c.continuous;
+    engine.Frame(1.0 / 30);
+    const size_t centre = Nearest(s.Shown(), 0, 0);
+    auto base = [&] {
+      std::lock_guard<std::mutex> lock(s.rec->lock);
+      return s.rec->originalVertices[centre].y;
+    };
+    s.surface->fCPUbased_CreateTrack({0, 0, 0}, 0.8f, {0, -1, 0});
+    engine.Frame(1.0 / 30);
+    EXPECT_NEAR(s.Shown()[centre].y, -0.8f * 0.05f, 1e-4) << "a twentieth of the way";
+    EXPECT_NEAR(base(), c.baseAfterOneFrame, 1e-4);
+    for (int k = 0; k < 400; ++k) engine.Frame(1.0 / 30);
+    EXPECT_NEAR(s.Shown()[centre].y, -0.8f, 1e-4) << "settled";
+    s.surface->fCPUbased_CreateTrack({0, 0, 0}, 0.8f, {0, -1, 0});
+    for (int k = 0; k < 400; ++k) engine.Frame(1.0 / 30);
+    EXPECT_NEAR(s.Shown()[centre].y, c.settledAgain, 1e-3) << "the same track again";
+  }
 }
 
 TEST(Trevalon_Object, ContactsPressTracksWithTheirOwnRadiusAndRespectTheMinimumSpeed) {

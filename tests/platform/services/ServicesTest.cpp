@@ -156,6 +156,39 @@ TEST_F(ServiceSettingsTest, NumbersOutOfRangeAreLoggedAndGiveTheirDefaultOrLimit
   EXPECT_EQ(s.desktopAds.rewardedSeconds, 3600);
 }
 
+// An hour is the limit, however the time is given: in the settings file, in the environment,
+// or in code.
+TEST_F(ServiceSettingsTest, EveryAdTimeAboveAnHourIsHeldToTheHour) {
+  const std::string file = folder.File("services.json");
+  for (const std::string text : {"3600.5", "3601", "7200", "7201", "86400"}) {
+    SCOPED_TRACE(text);
+    ScratchFolder::Write(file, R"({"desktopAds": {"interstitialSeconds": )" + text + "}}");
+    setenv("TW_ADS_REWARDED_SECONDS", text.c_str(), 1);
+    LogCapture log;
+    const ServiceSettings s = ServiceSettings::Load(folder.Path());
+    EXPECT_EQ(s.desktopAds.interstitialSeconds, 3600);
+    EXPECT_EQ(s.desktopAds.rewardedSeconds, 3600);
+    const std::string held = " is more than 3600 seconds; using 3600";
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"Service settings: " + file + " \"desktopAds.interstitialSeconds\"" + held,
+                                        "Service settings: TW_ADS_REWARDED_SECONDS" + held}));
+    DesktopAdSettings inCode;
+    inCode.loadDelaySeconds = std::stod(text);
+    EXPECT_EQ(inCode.Clamped().loadDelaySeconds, 3600);
+  }
+  // Up to the hour a time stays as it is.
+  ScratchFolder::Write(file, R"({"desktopAds": {"interstitialSeconds": 3599.5}})");
+  setenv("TW_ADS_REWARDED_SECONDS", "3600", 1);
+  LogCapture log;
+  const ServiceSettings s = ServiceSettings::Load(folder.Path());
+  EXPECT_EQ(s.desktopAds.interstitialSeconds, 3599.5);
+  EXPECT_EQ(s.desktopAds.rewardedSeconds, 3600);
+  EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+  DesktopAdSettings inCode;
+  inCode.loadDelaySeconds = 3599.5;
+  EXPECT_EQ(inCode.Clamped().loadDelaySeconds, 3599.5);
+}
+
 TEST_F(ServiceSettingsTest, ASettingsPathThatIsNoRegularFileIsSkipped) {
   const std::string file = folder.File("services.json");
   std::filesystem::create_directories(file);
