@@ -14,11 +14,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "AllocationCounter.h"
+#include "BenchGameData.h"
 #include "core/GameManager.h"
 #include "core/TextOps.h"
 #include "game/GameScene.h"
@@ -76,14 +76,11 @@ std::string ScaledLayout(int times) {
 
 /// A headless game scene with its first level reset done; torn down with its data folder.
 struct GameRig {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tw_level_bench";
+  BenchGameData data;
   std::optional<tw::Engine> engine;
   tw::InputSystem input;
 
   explicit GameRig(int level, std::optional<std::string> layout = {}) {
-    tw::Log::SetEchoToStderr(false);
-    tw::PlayerPrefs::UseFolder(dir.string());
-    tw::Services::InstallTestDoubles();
     engine.emplace();
     tw::Input::Reset();
     engine->AddSystem(&input);
@@ -98,11 +95,6 @@ struct GameRig {
   ~GameRig() {
     engine.reset();
     tw::Input::Reset();
-    tw::Services::Reset();
-    tw::PlayerPrefs::Close();
-    tw::PlayerPrefs::UseFolder("");
-    std::filesystem::remove_all(dir);
-    tw::Log::SetEchoToStderr(true);
   }
   GameManager& gm() const { return *GameManager::instance; }
   /// A touch at the middle of the screen goes down or up.

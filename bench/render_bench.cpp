@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "BenchGameData.h"
 #include "HeadlessGl.h"
 #include "platform/app/AppOptions.h"
 #include "platform/base/Application.h"
@@ -69,14 +70,10 @@ BENCHMARK(BM_SubmitFrame2000Renderers)->Unit(benchmark::kMicrosecond)->UseRealTi
 
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 
 #include "core/GameManager.h"
 #include "game/GameScene.h"
-#include "platform/base/Log.h"
-#include "platform/services/Services.h"
-#include "platform/storage/PlayerPrefs.h"
 
 namespace {
 
@@ -85,7 +82,7 @@ namespace {
 /// Shaders are compiled when the context opens, so the first drawing should cost about what
 /// the later ones do.
 void BM_FirstDrawnFrame(benchmark::State& state) {
-  BenchGameData data("tw_first_frame_bench");
+  BenchGameData data;
   double later = 0, load = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -134,7 +131,7 @@ namespace {
 /// before the frame's drawing, so a brush more costs a draw into the mask, not a wait for the
 /// picture before to finish: compare N = 0, 1 and 8.
 void BM_TrunkMaskBrushes(benchmark::State& state) {
-  BenchGameData data("tw_mask_bench");
+  BenchGameData data;
   {
     tw::Engine engine;
     auto backend = OpenHeadlessGl(engine, 540, 960, state);

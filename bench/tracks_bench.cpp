@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "BenchGameData.h"
 #include "core/GameManager.h"
 #include "game/GameScene.h"
 #include "platform/engine/Engine.h"
@@ -21,8 +21,6 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
-#include "platform/services/Services.h"
-#include "platform/storage/PlayerPrefs.h"
 #include "tracks/TrackPress.h"
 #include "tracks/Trevalon_Object.h"
 #include "tracks/Trevalon_Worker.h"
@@ -117,14 +115,12 @@ void BM_TrackSurfaceFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackSurfaceFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-/// The merged road of the longest shipped level, as its dig surface's collider holds it.
+/// The merged road of level 5, as its dig surface's collider holds it.
 tw::MeshPtr LevelRoad() {
   static tw::MeshPtr road;
   if (road) return road;
-  const auto dir = std::filesystem::temp_directory_path() / "tw_tracks_bench";
-  tw::PlayerPrefs::UseFolder(dir.string());
-  tw::Services::InstallTestDoubles();
   {
+    BenchGameData data;
     tw::Engine engine;
     GameSceneOptions options;
     options.level = 5;
@@ -133,10 +129,6 @@ tw::MeshPtr LevelRoad() {
     GameManager& gm = *GameManager::instance;
     if (auto* c = gm.BG_Parent->GetComponent<tw::MeshCollider>()) road = std::make_shared<tw::Mesh>(*c->SharedMesh());
   }
-  tw::Services::Reset();
-  tw::PlayerPrefs::Close();
-  tw::PlayerPrefs::UseFolder("");
-  std::filesystem::remove_all(dir);
   return road;
 }
 
