@@ -117,6 +117,9 @@ void BM_BuildLevel(benchmark::State& state) {
   GameManager& gm = rig.gm();
   for (auto _ : state) {
     state.PauseTiming();
+    // As the game lets go of a level: the masks and the carvable targets first, so that the
+    // next build's digs reach its own trunks only.
+    gm.ReleaseLevelCarving();
     tw::DestroyImmediate(gm.BG_Parent.get());
     gm.BG_Parent = nullptr;
     gm.roadPieces.clear();
