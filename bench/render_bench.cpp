@@ -69,8 +69,10 @@ BENCHMARK(BM_SubmitFrame2000Renderers)->Unit(benchmark::kMicrosecond)->UseRealTi
 }  // namespace
 
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "game/GameScene.h"
@@ -78,12 +80,16 @@ BENCHMARK(BM_SubmitFrame2000Renderers)->Unit(benchmark::kMicrosecond)->UseRealTi
 namespace {
 
 /// The first drawn frame of level 22 after its load and its level start, in a new GL context each
-/// time (540 x 960 offscreen); "later_ms" is a drawn frame after it, "load_ms" the scene's build.
-/// Shaders are compiled when the context opens, so the first drawing should cost about what
-/// the later ones do.
+/// time (540 x 960 offscreen). It is a later frame's drawing plus what only a first drawing does:
+/// every mesh and texture of the level goes up to the graphics memory, and the driver readies
+/// each shader at its first draw (the software driver builds its own form of a program then, not
+/// when the program is linked as the context opens), so it costs about twice a later frame:
+/// "later_ms" is the median of the three drawn frames after each first one, "load_ms" the
+/// scene's build.
 void BM_FirstDrawnFrame(benchmark::State& state) {
   BenchGameData data;
-  double later = 0, load = 0;
+  std::vector<double> later;
+  double load = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::optional<tw::Engine> engine;
@@ -108,13 +114,14 @@ void BM_FirstDrawnFrame(benchmark::State& state) {
       const auto t1 = std::chrono::steady_clock::now();
       engine->Frame(1.0 / 30);
       backend->Present();
-      later = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+      later.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count());
     }
     backend.reset();  // the context goes before the engine
     engine.reset();
     state.ResumeTiming();
   }
-  state.counters["later_ms"] = later;
+  std::sort(later.begin(), later.end());
+  state.counters["later_ms"] = later.empty() ? 0 : later[later.size() / 2];
   state.counters["load_ms"] = benchmark::Counter(load, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FirstDrawnFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
