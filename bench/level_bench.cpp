@@ -226,7 +226,7 @@ void BM_LevelStartScaled(benchmark::State& state) {
   GameRig rig(1, ScaledLayout(static_cast<int>(state.range(0))));
   LevelStart(state, rig);
 }
-BENCHMARK(BM_LevelStartScaled)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStartScaled)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -62,12 +62,15 @@ constexpr size_t kWholeWallsKept = 16;
 
 /// Block grids of destroyed trunks with the room of their arrays: a level built again (the same
 /// trunks, as a rule) fills them instead of allocating thousands of small arrays, and the level
-/// it replaces frees none of them. Main thread only; a few levels' worth at most.
+/// it replaces frees none of them. Main thread only. They hold at most as many blocks as the
+/// trunks alive at once have ever had (or kSpareBlocksKept, when that is more), so a long level
+/// started again finds all its blocks there, and the spares never outgrow what the game held.
 std::vector<std::vector<TrunkBlock>>& SpareGrids() {
   static std::vector<std::vector<TrunkBlock>> grids;
   return grids;
 }
 size_t spareBlocks = 0;
+size_t liveBlocks = 0, mostLiveBlocks = 0;
 constexpr size_t kSpareBlocksKept = 8192;
 
 /// A spare grid of `n` blocks (one of that size if there is one), or an empty one.
@@ -89,7 +92,8 @@ std::vector<TrunkBlock> TakeSpareGrid(size_t n) {
 
 void DestructibleTrunk::OnDestroy() {
   std::vector<TrunkBlock>& grid = blocks.value;
-  if (grid.empty() || spareBlocks + grid.size() > kSpareBlocksKept) return;
+  liveBlocks -= std::min(liveBlocks, grid.size());
+  if (grid.empty() || spareBlocks + grid.size() > std::max(kSpareBlocksKept, mostLiveBlocks)) return;
   spareBlocks += grid.size();
   SpareGrids().push_back(std::move(grid));
   grid.clear();
@@ -133,8 +137,11 @@ void DestructibleTrunk::SetupTrunk() {
 void DestructibleTrunk::Initialize() {
   const float W = faceSize.x, H = faceSize.y;
   const size_t count = static_cast<size_t>(resolutionX) * static_cast<size_t>(resolutionY);
+  liveBlocks -= std::min(liveBlocks, blocks.value.size());  // set up again: the old grid goes
   blocks.value = TakeSpareGrid(count);
   blocks.value.resize(count);
+  liveBlocks += count;
+  mostLiveBlocks = std::max(mostLiveBlocks, liveBlocks);
 
   faceMesh.value = std::make_shared<tw::Mesh>("TrunkFace");
   tw::Mesh& face = *faceMesh.value;
@@ -170,7 +177,6 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
   if (!ready) return;
   const Vector3 pos = transform()->Position();
   const float ox = pos.x, oz = pos.z;
-  const IntPoint oInt = ClipCoords::ToIntPoint(ox, oz);
   const ClipBounds b = brush.GetBounds();
   int x0 = std::max(0, TruncToInt((b.min.x - ox) / blockSize));
   if (!force && x0 > resolutionX - 1) return;
@@ -180,21 +186,22 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
   if (!force && x1 < 0) return;
   int y1 = std::min(resolutionY - 1, TruncToInt((b.max.y - oz) / blockSize));
   if (!force && y1 < 0) return;
+  // A brush in reach of no block, whose bounds (and so its mesh) lie off the face, changes no
+  // block and no texel of the mask: the forced holes at level start reach every trunk of the
+  // level, and each goes past all but the few it lies on without a copy.
+  if ((x0 > x1 || y0 > y1) && OffFace(b, ox, oz)) return;
 
-  IntPolygon moved = brush.GetVertices();
-  // An outline point out of the clip range would make every block it touches come back empty
-  // from a cut (the polygon operations refuse such points): leave the trunk as it is.
-  const bool inRange = ClipCoords::InRange(oInt) &&
-                       std::all_of(moved.begin(), moved.end(), [](IntPoint p) { return ClipCoords::InRange(p); });
-  if (!inRange) {
-    tw::Log::Error("DestructibleTrunk: brush outline out of the clip range; clip skipped");
-    return;
-  }
-  for (IntPoint& p : moved) p = {p.X - oInt.X, p.Y - oInt.Y};
+  // The outline is taken once a block is in the brush's reach, and only then.
+  IntPolygon moved;
+  bool outlineTaken = false;
   for (int x = x0; x <= x1; ++x) {
     for (int y = y0; y <= y1; ++y) {
       const Vector2 centre{ox + (static_cast<float>(x) + 0.5f) * blockSize, oz + (static_cast<float>(y) + 0.5f) * blockSize};
       if (!brush.CheckBlockOverlapping(centre, blockSize)) continue;
+      if (!outlineTaken) {
+        outlineTaken = true;
+        if (!MovedOutline(brush, ox, oz, moved)) return;
+      }
       TrunkBlock& block = blocks.value[BlockIndex(x, y, resolutionX)];
       IntPolygons result = mode == ClipMode::Sub ? tw::PolygonClip::Difference(block.polygons, moved)
                                                  : tw::PolygonClip::Union(block.polygons, moved);
@@ -207,6 +214,28 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
   }
   if (DestructibleTrunkFaceRenderer* face = faceRenderer.get())
     face->DrawBrushInTrunkSpace(brush.GetMesh(), ox, oz, faceSize.x, faceSize.y, mode);
+}
+
+bool DestructibleTrunk::MovedOutline(IClip& brush, float ox, float oz, IntPolygon& moved) const {
+  moved = brush.GetVertices();
+  const IntPoint oInt = ClipCoords::ToIntPoint(ox, oz);
+  // An outline point out of the clip range would make every block it touches come back empty
+  // from a cut (the polygon operations refuse such points): the trunk is left as it is.
+  const bool inRange = ClipCoords::InRange(oInt) &&
+                       std::all_of(moved.begin(), moved.end(), [](IntPoint p) { return ClipCoords::InRange(p); });
+  if (!inRange) {
+    tw::Log::Error("DestructibleTrunk: brush outline out of the clip range; clip skipped");
+    return false;
+  }
+  for (IntPoint& p : moved) p = {p.X - oInt.X, p.Y - oInt.Y};
+  return true;
+}
+
+bool DestructibleTrunk::OffFace(const ClipBounds& b, float ox, float oz) const {
+  // The face as the mask painter measures it, so that a brush this skips is one it would skip.
+  const float fx0 = std::min(ox, ox + faceSize.x), fx1 = std::max(ox, ox + faceSize.x);
+  const float fy0 = std::min(oz, oz + faceSize.y), fy1 = std::max(oz, oz + faceSize.y);
+  return b.max.x < fx0 || b.min.x > fx1 || b.max.y < fy0 || b.min.y > fy1;
 }
 
 void DestructibleTrunk::LateUpdate() {

@@ -67,6 +67,11 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
 
  private:
   void Clip(IClip& brush, ClipMode mode, bool force);
+  /// The brush outline in the clip frame of the trunk at (ox, oz); false (and logged) when a
+  /// point of it is out of the clip range.
+  bool MovedOutline(IClip& brush, float ox, float oz, IntPolygon& moved) const;
+  /// True when brush bounds `b` lie wholly off the face of the trunk at (ox, oz).
+  bool OffFace(const ClipBounds& b, float ox, float oz) const;
   std::array<IntPoint, 4> SquarePoints(int x, int y) const;
 
   int64_t blockSizeInt = 0;

@@ -11,7 +11,8 @@
 class IClip {
  public:
   virtual ~IClip() = default;
-  /// The rectangle (world x/z) the target uses to pick the blocks to examine.
+  /// The rectangle (world x/z) the target uses to pick the blocks to examine. It holds the
+  /// brush mesh: a target whose face it misses leaves that face's mask as it is.
   virtual ClipBounds GetBounds() = 0;
   /// The brush outline: one closed polygon in clip units, world (x, z).
   virtual std::vector<IntPoint> GetVertices() = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,8 +23,14 @@ class OutlineBrush final : public IClip {
     for (Vector2 p : pts) outline.push_back(ClipCoords::ToIntPoint(p.x, p.y));
   }
   ClipBounds GetBounds() override { return bounds; }
-  std::vector<IntPoint> GetVertices() override { return outline; }
-  tw::MeshPtr GetMesh() override { return nullptr; }
+  std::vector<IntPoint> GetVertices() override {
+    ++outlinesTaken;
+    return outline;
+  }
+  tw::MeshPtr GetMesh() override {
+    ++meshesTaken;
+    return nullptr;
+  }
   bool CheckBlockOverlapping(Vector2 c, float) override {
     asked.push_back(c);
     return all;
@@ -32,6 +39,7 @@ class OutlineBrush final : public IClip {
   bool all;
   std::vector<IntPoint> outline;
   std::vector<Vector2> asked;
+  int outlinesTaken = 0, meshesTaken = 0;  ///< copies handed out
 };
 
 class DestructibleTrunkTest : public ::testing::Test {
@@ -168,6 +176,31 @@ TEST_F(DestructibleTrunkTest, ATrunkSetUpAfterACutOneIsDestroyedStartsWhole) {
   EXPECT_EQ(again->EdgeMesh()->VertexCount(), 6 * 6 * 8);
 }
 
+// A long level (more blocks than the spares' floor of 8192) started again finds the room of
+// every block in the grids of the level it replaced, instead of allocating thousands anew.
+TEST_F(DestructibleTrunkTest, ALongLevelStartedAgainTakesAllItsBlocksFromTheOneItReplaced) {
+  const auto level = [] {
+    std::vector<DestructibleTrunk*> trunks;
+    for (int i = 0; i < 90; ++i) trunks.push_back(MakeTrunk({0, 0, 12.0f * static_cast<float>(i)}));
+    return trunks;
+  };
+  const auto destroy = [](const std::vector<DestructibleTrunk*>& trunks) {
+    for (DestructibleTrunk* t : trunks) tw::DestroyImmediate(t->gameObject());
+  };
+  destroy(level());  // the spares have grown to a level of this length
+  std::vector<const IntPoint*> before;
+  const auto second = level();
+  for (DestructibleTrunk* t : second)
+    for (const TrunkBlock& b : t->Blocks()) before.push_back(b.polygons[0].data());
+  ASSERT_EQ(before.size(), 9000u);
+  std::sort(before.begin(), before.end());
+  destroy(second);
+  size_t fresh = 0;
+  for (DestructibleTrunk* t : level())
+    for (const TrunkBlock& b : t->Blocks()) fresh += !std::binary_search(before.begin(), before.end(), b.polygons[0].data());
+  EXPECT_EQ(fresh, 0u);
+}
+
 TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
   DestructibleTrunk* trunk = MakeTrunk();
   engine.Frame(1.0 / 30);  // the new trunk's walls are made
@@ -199,6 +232,43 @@ TEST_F(DestructibleTrunkTest, BoundsOutsideTheGridReturnEarlyUnlessForced) {
     EXPECT_EQ(trunk->EdgeMesh()->Version(), v);
     EXPECT_EQ(brush.asked.size(), c.blocksAsked);
     for (size_t i = 0; i < squares.size(); ++i) EXPECT_EQ(trunk->Blocks()[i].polygons, squares[i].polygons);
+  }
+}
+
+// The holes dug at level start are forced into every trunk of the level: a trunk out of a
+// hole's reach must let it pass without taking its outline or mesh, one within reach still cuts.
+TEST_F(DestructibleTrunkTest, AForcedBrushOutOfReachIsPassedWithoutACopyAndOneJustInReachCuts) {
+  DestructibleTrunk* trunk = MakeTrunk();  // face from (10, 20) to (20, 30)
+  engine.Frame(1.0 / 30);
+  struct Case {
+    const char* name;
+    float x0, z0, x1, z1;  ///< the brush: a rectangle, its outline and bounds alike
+    bool overlaps;         ///< what its overlap test answers
+    size_t asked;          ///< blocks it is asked about
+    int copies;            ///< outlines and meshes taken from it
+    int cutBlock;          ///< the block it changes, or -1
+  };
+  const Case cases[] = {
+      {"beyond the far edge", 14, 31, 15, 32, true, 0, 0, -1},
+      {"before the near edge", 14, 17, 15, 18.5f, true, 0, 0, -1},
+      {"far to the right", 40, 24, 41, 25, true, 0, 0, -1},
+      // Less than a block left of the face: column 0 comes from the rounding, the overlap test
+      // says no, and the outline is not taken; the mask still hears of it (its mesh is asked).
+      {"a block's width left, not overlapping", 9.2f, 24.2f, 9.6f, 24.6f, false, 1, 1, -1},
+      {"across the left edge", 9.8f, 24.2f, 10.2f, 24.6f, true, 1, 2, 0 + 4 * 10},
+      {"across the far edge", 14.2f, 29.8f, 14.6f, 30.2f, true, 1, 2, 4 + 9 * 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = trunk->Blocks();
+    OutlineBrush brush({{c.x0, c.z0}, {c.x0, c.z1}, {c.x1, c.z1}, {c.x1, c.z0}}, {{c.x0, c.z0}, {c.x1, c.z1}}, c.overlaps);
+    ClipTargetRegistry::Instance().ApplyClipForce(brush, ClipMode::Sub);
+    EXPECT_EQ(brush.asked.size(), c.asked);
+    EXPECT_EQ(brush.outlinesTaken + brush.meshesTaken, c.copies);
+    EXPECT_EQ(trunk->WallsStale(), c.cutBlock >= 0);
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_EQ(trunk->Blocks()[i].polygons == before[i].polygons, static_cast<int>(i) != c.cutBlock) << "block " << i;
+    engine.Frame(1.0 / 30);
   }
 }
 

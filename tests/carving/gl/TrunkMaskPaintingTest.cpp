@@ -1,6 +1,7 @@
 // A trunk face's mask drawn for real: the digs of a frame are queued, painted together before
 // the frame is drawn in their order, and a mask let go of is taken again by the next trunk of
-// its size, cleared.
+// its size, cleared; a hole dug out of a trunk's reach leaves its mask as it is.
+#include "carving/CarvingRig.h"
 #include "carving/DestructibleTrunkFaceRenderer.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
@@ -18,6 +19,19 @@ DestructibleTrunkFaceRenderer* MakeFace(const MaterialPtr& brush) {
   auto* face = GameObject::Create("trunk")->AddComponent<DestructibleTrunkFaceRenderer>();
   face->brushMaterial = brush;
   return face;
+}
+
+/// Texels of the mask that are not white.
+int CarvedTexels(RenderTexture& rt) {
+  auto t = Texture2D::Create(rt.Width(), rt.Height(), TextureFormat::R8);
+  RenderTexture* previous = RenderTexture::active();
+  RenderTexture::SetActive(&rt);
+  t->ReadPixels({0, 0, static_cast<float>(rt.Width()), static_cast<float>(rt.Height())}, 0, 0);
+  RenderTexture::SetActive(previous);
+  int carved = 0;
+  for (int y = 0; y < rt.Height(); ++y)
+    for (int x = 0; x < rt.Width(); ++x) carved += t->GetPixel(x, y).r < 0.99f;
+  return carved;
 }
 
 }  // namespace
@@ -63,6 +77,42 @@ TEST_F(GlTest, TrunkMaskPaintsAFramesBrushesTogetherInOrderAndIsKeptForTheNextTr
   EXPECT_EQ(DestructibleTrunkFaceRenderer::KeptMasks(), 2u);
   DestructibleTrunkFaceRenderer::ReleaseKeptMasks();
   EXPECT_FALSE(mask->IsCreated());
+}
+
+// The holes at level start are dug into every trunk of the level; one out of a trunk's reach
+// leaves its blocks and every texel of its mask, one over its edge carves both.
+TEST_F(GlTest, AHoleOutOfATrunksReachLeavesItsMaskAndOneOverItsEdgeCarvesIt) {
+  OpenWindow(32, 32);
+  ClipTargetRegistry::Instance().ClearTargets();
+  DestructibleTrunk* trunk = carving_test::MakeTrunk({10, 0, 20}, 4);  // face 10..14 by 20..24
+  auto* face = trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>();
+  face->brushMaterial = Material::Create("Trailweave/TrunkFaceMask", "mask brush");
+  ASSERT_TRUE(face->brushMaterial->shader());
+  auto* brush = GameObject::Create("brush")->AddComponent<RuntimeCircleClipper>();
+  GameObject* far = GameObject::Create("coin far");
+  far->transform()->SetPosition({12, 0, 30});
+  GameObject* edge = GameObject::Create("coin edge");
+  edge->transform()->SetPosition({12, 0, 24.5f});  // a hole of radius 1: 0.5 over the far edge
+  engine.Frame(1.0 / 30);  // the brush starts and makes its mesh
+  RenderTexture& mask = *face->renderTexture;
+  ASSERT_EQ(CarvedTexels(mask), 0);
+
+  const auto whole = trunk->Blocks();
+  brush->DigObjs({far});
+  EXPECT_EQ(face->QueuedBrushes(), 0u);
+  EXPECT_FALSE(trunk->WallsStale());
+  engine.Frame(1.0 / 30);
+  EXPECT_EQ(CarvedTexels(mask), 0);
+  for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(trunk->Blocks()[i].polygons, whole[i].polygons) << i;
+
+  brush->DigObjs({edge});
+  EXPECT_EQ(face->QueuedBrushes(), 1u);
+  EXPECT_TRUE(trunk->WallsStale());
+  engine.Frame(1.0 / 30);
+  EXPECT_NEAR(MaskAt(mask, 128, 250), 0, 0.01) << "at (12, 23.9)";
+  EXPECT_NEAR(MaskAt(mask, 128, 200), 1, 0.01) << "at (12, 23.1), out of the hole";
+  EXPECT_NE(trunk->Blocks()[2 + 3 * 4].polygons, whole[2 + 3 * 4].polygons);
+  ClipTargetRegistry::Instance().ClearTargets();
 }
 
 }  // namespace tw::test
