@@ -87,7 +87,11 @@ BENCHMARK(BM_TrackPress)->ArgNames({"vertices", "boxes"})->Args({10000, 1})->Arg
     ->Args({10000, 0})->Args({100000, 0});
 
 /// A whole track on a surface, as a frame sees it: the press, the mesh taking the stored
-/// vertices with new normals, and the collider refitted.
+/// vertices with new normals and bounds, and the collider refitted. Every 16 presses the surface
+/// is given back its starting vertices (untimed), so that the presses keep moving vertices: a
+/// surface pressed all over no longer changes, and a press then costs next to nothing.
+/// "moving" is the share of presses that moved the mesh (1 when the benchmark measures what it
+/// says).
 void BM_TrackSurfaceFrame(benchmark::State& state) {
   tw::Log::SetEchoToStderr(false);
   const int n = static_cast<int>(state.range(0));
@@ -104,14 +108,25 @@ void BM_TrackSurfaceFrame(benchmark::State& state) {
   go->SetActive(true);
   surface->fCPUbased_FillVertexLists();
   engine.Frame(1.0 / 30);
-  const auto presses = Presses(1024, filter->sharedMesh()->GetBounds().Max().z);
+  const tw::MeshPtr mesh = filter->sharedMesh();
+  const auto presses = Presses(1024, mesh->GetBounds().Max().z);
   size_t k = 0;
+  int64_t moving = 0;
   for (auto _ : state) {
+    if (k % 16 == 0 && k > 0) {
+      state.PauseTiming();
+      surface->fCPUbased_ResetSurface();
+      surface->LateUpdate();
+      state.ResumeTiming();
+    }
     const TrackPress& p = presses[k++ & 1023];
+    const uint64_t before = mesh->Version();
     surface->fCPUbased_CreateTrack(p.point, p.radius, p.direction);
     surface->LateUpdate();
+    moving += mesh->Version() != before;
   }
   state.counters["vertices"] = n;
+  state.counters["moving"] = state.iterations() ? static_cast<double>(moving) / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_TrackSurfaceFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -193,11 +193,16 @@ bool Mesh::MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, 
   }
   touched_.clear();
   const Vector3 boxMin = bounds_.Min(), boxMax = bounds_.Max();
-  bool moved = false, boundsStale = false;
-  Vector3 regionMin, regionMax, grownMin = boxMin, grownMax = boxMax;
+  bool moved = false, unknown = false;
+  Vector3 regionMin, regionMax, rangeMin, rangeMax;
+  // Faces of the box that a moved vertex left inwards: the box may shrink there.
+  bool leftMin[3] = {false, false, false}, leftMax[3] = {false, false, false};
   const size_t end = std::min(range.end, v.size());
+  if (range.first < end) rangeMin = rangeMax = v[range.first];
   for (size_t i = range.first; i < end; ++i) {
     const Vector3 now = v[i], old = vertices_[i];
+    rangeMin = Vector3::Min(rangeMin, now);
+    rangeMax = Vector3::Max(rangeMax, now);
     if (now.x == old.x && now.y == old.y && now.z == old.z) continue;
     if (!moved) {
       regionMin = regionMax = now;
@@ -205,12 +210,11 @@ bool Mesh::MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, 
     }
     regionMin = Vector3::Min(regionMin, Vector3::Min(now, old));
     regionMax = Vector3::Max(regionMax, Vector3::Max(now, old));
-    // A vertex leaving the box's face may shrink the box: then it is measured again.
-    if (old.x == boxMin.x || old.y == boxMin.y || old.z == boxMin.z || old.x == boxMax.x || old.y == boxMax.y ||
-        old.z == boxMax.z)
-      boundsStale = true;
-    grownMin = Vector3::Min(grownMin, now);
-    grownMax = Vector3::Max(grownMax, now);
+    for (int a = 0; a < 3; ++a) {
+      if (old[a] == boxMin[a] && !(now[a] <= old[a])) leftMin[a] = true;
+      if (old[a] == boxMax[a] && !(now[a] >= old[a])) leftMax[a] = true;
+    }
+    unknown = unknown || now.x != now.x || now.y != now.y || now.z != now.z;
     vertices_[i] = now;
     if (local)
       for (uint32_t a = adjacencyStart_[i]; a < adjacencyStart_[i + 1]; ++a) {
@@ -223,10 +227,23 @@ bool Mesh::MoveVertices(const std::vector<Vector3>& v, bool recalculateNormals, 
       }
   }
   if (!moved) return false;
-  if (boundsStale)
+  // Every vertex looked at: the range's box is the mesh's, folded as RecalculateBounds folds it.
+  // Else the vertices outside the range did not move and lie in the old box, so the new box is
+  // the old one grown by the range's, on every face but those a vertex left: there the range
+  // must still reach the old face, or only a pass over every vertex can tell how far it shrinks.
+  Vector3 mn = Vector3::Min(boxMin, rangeMin), mx = Vector3::Max(boxMax, rangeMax);
+  if (range.first == 0 && end == vertices_.size()) {
+    mn = rangeMin;
+    mx = rangeMax;
+    unknown = false;
+  } else {
+    for (int a = 0; a < 3; ++a)
+      if ((leftMin[a] && !(rangeMin[a] <= boxMin[a])) || (leftMax[a] && !(rangeMax[a] >= boxMax[a]))) unknown = true;
+  }
+  if (unknown)
     RecalculateBounds();
   else
-    bounds_.SetMinMax(grownMin, grownMax);
+    bounds_.SetMinMax(mn, mx);
   if (movedRegion) movedRegion->SetMinMax(regionMin, regionMax);
   if (recalculateNormals) {
     if (local) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/render/Mesh.h"
@@ -91,6 +93,46 @@ TEST(MeshMove, OnlyTheVerticesInTheGivenRangeAreTaken) {
   ExpectSameAsWhole(m, v);
   EXPECT_FLOAT_EQ(region.Min().x, 4);
   EXPECT_FALSE(m.MoveVertices(v, true, nullptr, {30, 30})) << "an empty range moves nothing";
+}
+
+// A press works its bounds out over the range it was given; only where a vertex left a face of
+// the box inwards and nothing in the range still reaches that face must every vertex be looked
+// at. Either way the box is the one a whole recalculation gives.
+TEST(MeshMove, BoundsOverTheMovedRangeAreTheBoundsOfEveryVertex) {
+  // A flat 5 x 5 plane (x, z 0..4 at y 0) with one peak at (2, 1, 2), vertex 12.
+  const auto plane = [] {
+    Mesh m("plane");
+    std::vector<Vector3> v;
+    for (int z = 0; z < 5; ++z)
+      for (int x = 0; x < 5; ++x) v.push_back({float(x), x == 2 && z == 2 ? 1.0f : 0.0f, float(z)});
+    m.SetVertices(v);
+    return m;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::pair<uint32_t, Vector3>> moves;
+    IndexRange range;
+  } cases[] = {
+      {"a row pressed down, the range holding the flat top", {{6, {1, -0.5f, 1}}, {7, {2, -0.25f, 1}}}, {5, 10}},
+      {"the peak pressed flat, the range only the peak", {{12, {2, 0, 2}}}, {12, 13}},
+      {"the peak pressed halfway, flat vertices around it", {{12, {2, 0.5f, 2}}}, {10, 15}},
+      {"a corner moved in along x, its column outside the range", {{0, {0.5f, 0, 0}}}, {0, 1}},
+      {"the whole left column moved in", {{0, {0.5f, 0, 0}}, {5, {0.5f, 0, 1}}, {10, {0.5f, 0, 2}}, {15, {0.5f, 0, 3}}, {20, {0.5f, 0, 4}}}, {0, 21}},
+      {"a corner moved out", {{24, {5, 0, 4}}}, {24, 25}},
+      {"the peak pressed flat, every vertex given", {{12, {2, 0, 2}}}, IndexRange::All()},
+      {"a vertex on the left face moved along y only", {{10, {0, -1, 2}}}, {10, 11}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mesh m = plane();
+    std::vector<Vector3> v = m.Vertices();
+    for (const auto& [i, p] : c.moves) v[i] = p;
+    EXPECT_TRUE(m.MoveVertices(v, false, nullptr, c.range));
+    Mesh whole = plane();
+    whole.SetVertices(v);
+    EXPECT_EQ(m.GetBounds().Min(), whole.GetBounds().Min());
+    EXPECT_EQ(m.GetBounds().Max(), whole.GetBounds().Max());
+  }
 }
 
 TEST(MeshMove, NormalsGivenOrStaleAreWorkedOutWhole) {
