@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "BenchGameData.h"
@@ -26,12 +29,14 @@
 #include "platform/base/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/time/Time.h"
+#include "platform/ui/UISystem.h"
 #include "tracks/Trevalon_Object.h"
 
 namespace {
@@ -74,21 +79,30 @@ std::string ScaledLayout(int times) {
   return "Scaled\n#" + body + "\n";
 }
 
-/// A headless game scene with its first level reset done; torn down with its data folder.
+/// A headless game scene ("Game", registered as the game registers it) with its first level
+/// reset done, on a 540 x 960 screen; torn down with its data folder. With `withInterface` the
+/// interface system runs as in the game (the event system and the layout every frame).
 struct GameRig {
   BenchGameData data;
   std::optional<tw::Engine> engine;
   tw::InputSystem input;
+  std::optional<tw::UISystem> ui;
 
-  explicit GameRig(int level, std::optional<std::string> layout = {}) {
+  explicit GameRig(int level, std::optional<std::string> layout = {}, bool withInterface = false) {
     engine.emplace();
     tw::Input::Reset();
+    tw::Screen::SetSize(540, 960);
     engine->AddSystem(&input);
+    if (withInterface) {
+      ui.emplace();
+      engine->AddSystem(&*ui);  // after input, as in the game
+    }
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions options;
     options.level = level;
     options.layoutText = std::move(layout);
-    BuildGameScene(options);
+    RegisterGameScene(*engine, options);
+    engine->LoadSceneNow("Game");
     engine->Frame(1.0 / 30);  // the first level reset
     engine->Frame(1.0 / 30);
   }
@@ -103,12 +117,6 @@ struct GameRig {
     e.kind = down ? tw::InputEvent::Kind::TouchDown : tw::InputEvent::Kind::TouchUp;
     e.position = {270, 480};
     tw::Input::Queue(e);
-  }
-  /// Plays frame `i` of a run that holds the touch for 12 frames in every 30.
-  void PlayFrame(int64_t i) {
-    if (i % 30 == 0) Touch(true);
-    if (i % 30 == 12) Touch(false);
-    engine->Frame(1.0 / 30);
   }
 };
 
@@ -190,21 +198,33 @@ void BM_LevelStart(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelStart)->DenseRange(1, ShippedLevelCount())->Unit(benchmark::kMillisecond);
 
-/// Every shipped level in turn, each started once, as after a won run: no tree built before for
-/// the same road is at hand. The counter `slowest_ms` is the slowest start of the round.
+/// Every shipped level in turn, each started as after a won run: the finish has saved the next
+/// level, and NEXT lets go of the level's carving and reloads the scene. Timed: the frame whose
+/// end reloads the scene (its objects freed at once, the scene built again) and the new scene's
+/// first frame (the level start, the holes dug under the pickups). Each level's median start
+/// (L01...) and the slowest of them ("slowest_ms"). "first_ms" is the longest level's first load
+/// and start in the process (the rig's own, run alone in a process: nothing of it made before).
+/// Target: 16 ms on every shipped level.
 void BM_NextLevelStart(benchmark::State& state) {
-  GameRig rig(1);
-  GameManager& gm = rig.gm();
+  int level = LongestLevel();
+  const auto t0 = std::chrono::steady_clock::now();
+  GameRig rig(level, std::nullopt, true);
+  const double first = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   const int levels = ShippedLevelCount();
+  const std::string levelKey = tw::Application::ProductName() + "_Level";
   std::vector<std::vector<double>> perLevel(static_cast<size_t>(levels + 1));
   std::vector<double> after;
   for (auto _ : state) {
-    gm.Level = gm.Level % levels + 1;
-    const auto t0 = std::chrono::steady_clock::now();
-    gm.LvlReset();
-    rig.engine->Frame(1.0 / 30);
-    perLevel[static_cast<size_t>(gm.Level)].push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    state.PauseTiming();
+    level = level % levels + 1;
+    tw::PlayerPrefs::SetInt(levelKey, level);  // what the finish saves
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    rig.gm().NextLevel();
+    rig.engine->Frame(1.0 / 30);  // the scene is reloaded at its end
+    rig.engine->Frame(1.0 / 30);  // the level starts
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    perLevel[static_cast<size_t>(rig.gm().Level)].push_back(ms);
     after.push_back(Settle(state, rig));
   }
   AfterStartCounter(state, std::move(after));
@@ -219,6 +239,7 @@ void BM_NextLevelStart(benchmark::State& state) {
     state.counters[(l < 10 ? "L0" : "L") + std::to_string(l)] = median;
   }
   state.counters["slowest_ms"] = slowest;
+  state.counters["first_ms"] = first;
 }
 BENCHMARK(BM_NextLevelStart)->Unit(benchmark::kMillisecond)->Iterations(220);
 
@@ -232,33 +253,79 @@ BENCHMARK(BM_LevelStartScaled)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(be
 
 namespace {
 
-/// One frame of the longest level while it is played (headless, no drawing), a touch held for 12
-/// frames in every 30; the run starts again by itself when it ends. Target: 0.3 ms.
+/// Where the winning input of a shipped level holds the touch: (road distance, held from there
+/// on), from the scripts the shipped-level test plays ("LEVEL: h0 r35.5 ...").
+std::vector<std::pair<float, bool>> WinningInput(int level) {
+  std::vector<std::pair<float, bool>> out;
+  auto text = LevelFiles::Read(TW_WINNING_INPUTS);
+  if (!text) return out;
+  for (const std::string& line : TextOps::Split(*text, '\n')) {
+    std::istringstream words(line);
+    int n = 0;
+    char colon = 0;
+    if (line.empty() || line[0] == '#' || !(words >> n >> colon) || colon != ':' || n != level) continue;
+    for (std::string w; words >> w;)
+      if (w.size() >= 2 && (w[0] == 'h' || w[0] == 'r')) out.push_back({std::stof(w.substr(1)), w[0] == 'h'});
+  }
+  return out;
+}
+
+/// Whole runs of the longest level with its winning input, headless without drawing, with the
+/// interface system as the game has it (its event system and layout run every frame). An
+/// iteration is one run, from the first frame after the level start to the win; "won" is the
+/// share of runs that won (1: every frame of the level was played). Per frame: the median,
+/// 90th percentile and slowest time, and the median allocation count. Target: 0.3 ms (median).
 void BM_LevelFrame(benchmark::State& state) {
-  GameRig rig(LongestLevel());
-  int64_t frame = 0;
-  for (; frame < 30; ++frame) rig.PlayFrame(frame);  // past the level start
+  const int level = LongestLevel();
+  const auto input = WinningInput(level);
+  if (input.empty()) {
+    state.SkipWithError("no winning input for the longest level");
+    return;
+  }
   std::vector<double> micros;
   std::vector<uint64_t> allocations;
   micros.reserve(1 << 16);
   allocations.reserve(1 << 16);
-  for (auto _ : state) {
-    const uint64_t a0 = AllocationCount();
-    const auto t0 = std::chrono::steady_clock::now();
-    rig.PlayFrame(frame++);
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    allocations.push_back(AllocationCount() - a0);
-  }
-  std::sort(allocations.begin(), allocations.end());
-  state.counters["allocs_median"] = allocations.empty() ? 0 : static_cast<double>(allocations[allocations.size() / 2]);
-  // The mean holds the level starts after each failed run; the median is the typical frame.
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
-  state.counters["p90_us"] = micros.empty() ? 0 : micros[micros.size() * 9 / 10];
+  std::optional<GameRig> rig;
+  int runs = 0, won = 0;
   size_t components = 0;
-  for (const auto& o : rig.engine->GetWorld().Objects()) components += o->Components().size();
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.reset();
+    rig.emplace(level, std::nullopt, true);
+    GameManager& gm = rig->gm();
+    gm.SaveLoad = false;
+    state.ResumeTiming();
+    bool down = false;
+    for (int f = 0; f < 4000; ++f) {
+      bool hold = true;  // the intro needs the touch
+      for (const auto& [z, held] : input)
+        if (gm.PlayerZ() >= z) hold = held;
+      if (hold != down) rig->Touch(down = hold);
+      const uint64_t a0 = AllocationCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      rig->engine->Frame(1.0 / 30);
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      allocations.push_back(AllocationCount() - a0);
+      if (gm.CoolShow == 3 || gm.GameOver >= 2) break;
+    }
+    ++runs;
+    won += gm.CoolShow == 3;
+    if (!components)
+      for (const auto& o : rig->engine->GetWorld().Objects()) components += o->Components().size();
+  }
+  rig.reset();
+  const auto at = [](auto& v, size_t num, size_t den) { return v.empty() ? 0.0 : static_cast<double>(v[v.size() * num / den]); };
+  std::sort(allocations.begin(), allocations.end());
+  std::sort(micros.begin(), micros.end());
+  state.counters["allocs_median"] = at(allocations, 1, 2);
+  state.counters["median_us"] = at(micros, 1, 2);
+  state.counters["p90_us"] = at(micros, 9, 10);
+  state.counters["max_us"] = micros.empty() ? 0 : micros.back();
+  state.counters["frames_per_run"] = runs ? static_cast<double>(micros.size()) / runs : 0;
+  state.counters["won"] = runs ? static_cast<double>(won) / runs : 0;
   state.counters["components"] = static_cast<double>(components);
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
