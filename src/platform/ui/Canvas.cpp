@@ -20,8 +20,14 @@ namespace {
 const char kCanvasKind = 0;
 }  // namespace
 
-void Canvas::OnEnable() { Engine::Current().GetWorld().AddToKind(&kCanvasKind, this); }
-void Canvas::OnDisable() { Engine::Current().GetWorld().RemoveFromKind(&kCanvasKind, this); }
+void Canvas::OnEnable() {
+  Engine::Current().GetWorld().AddToKind(&kCanvasKind, this);
+  RectTransform::NoteLayoutChange();
+}
+void Canvas::OnDisable() {
+  Engine::Current().GetWorld().RemoveFromKind(&kCanvasKind, this);
+  RectTransform::NoteLayoutChange();
+}
 
 void Canvas::Awake() {
   RectTransform::Ensure(gameObject());
@@ -78,7 +84,7 @@ void Canvas::UpdatePlacement() {
 
 namespace {
 
-// Both walk the components in place: they run every frame over the whole interface.
+// Both walk the components in place: they run over the whole interface.
 void LayoutBelow(Transform* t) {
   GameObject* go = t->gameObject();
   if (auto* rt = go->GetComponent<RectTransform>()) rt->Sync();
@@ -87,6 +93,28 @@ void LayoutBelow(Transform* t) {
       if (auto* lg = dynamic_cast<LayoutGroup*>(go->Components()[i].get()); lg && !lg->IsDestroyed() && lg->Enabled())
         lg->ApplyLayout();
   for (size_t i = 0; i < t->Children().size(); ++i) LayoutBelow(t->Children()[i]);
+}
+
+// Below an enabled root canvas: the children of `t`, whose rectangle is `rect` (null when it has
+// no rect transform), and below them, in LayoutBelow's order. Only objects holding one of
+// `groups` run layout groups.
+void PlaceBelow(Transform* t, const Rect* rect, const std::vector<LayoutGroup*>& groups) {
+  GameObject* go = t->gameObject();
+  if (go->ActiveInHierarchy() &&
+      std::any_of(groups.begin(), groups.end(), [go](const LayoutGroup* g) { return g->gameObject() == go; }))
+    for (size_t i = 0; i < go->Components().size(); ++i)
+      if (auto* lg = dynamic_cast<LayoutGroup*>(go->Components()[i].get()); lg && !lg->IsDestroyed() && lg->Enabled())
+        lg->ApplyLayout();
+  for (size_t i = 0; i < t->Children().size(); ++i) {
+    Transform* child = t->Children()[i];
+    if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) {
+      rt->SyncWithin(rect);
+      const Rect own = rt->RectWithin(rect);
+      PlaceBelow(child, &own, groups);
+    } else {
+      PlaceBelow(child, nullptr, groups);
+    }
+  }
 }
 
 void CollectGraphics(Transform* t, std::vector<Graphic*>& out) {
@@ -102,7 +130,31 @@ void CollectGraphics(Transform* t, std::vector<Graphic*>& out) {
 void Canvas::UpdateLayout() {
   Canvas* root = RootCanvas();
   root->UpdatePlacement();
+  if (!root->Enabled()) {
+    // Canvases below one switched off may be roots of their own: the full layout sorts that out.
+    root->UpdateLayoutFully();
+    return;
+  }
+  std::vector<LayoutGroup*>& groups = *root->groups_;
+  groups.clear();
+  for (Component* c : LayoutGroup::EnabledGroups())
+    if (c->transform()->IsChildOf(root->transform())) groups.push_back(static_cast<LayoutGroup*>(c));
+  LaidOut& last = *root->laidOut_;
+  // A new screen size or scale moves or scales the canvas (UpdatePlacement): a placement change.
+  bool same = last.valid && last.placements == Transform::ChangeCount() && last.epoch == RectTransform::LayoutEpoch();
+  for (size_t i = 0; same && i < groups.size(); ++i) same = !groups[i]->InputsChanged();
+  if (same) return;
+  const Rect rect = root->rectTransform()->rect();
+  PlaceBelow(root->transform(), &rect, groups);
+  for (LayoutGroup* g : groups) g->RememberInputs();
+  last = {true, Transform::ChangeCount(), RectTransform::LayoutEpoch()};
+}
+
+void Canvas::UpdateLayoutFully() {
+  Canvas* root = RootCanvas();
+  root->UpdatePlacement();
   LayoutBelow(root->transform());
+  root->laidOut_->valid = false;
 }
 
 std::vector<Graphic*> Canvas::DrawOrder() const {

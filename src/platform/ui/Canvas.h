@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/math/Vector2.h"
@@ -8,6 +9,7 @@
 namespace tw {
 
 class Graphic;
+class LayoutGroup;
 class RectTransform;
 
 enum class CanvasScaleMode {
@@ -59,8 +61,14 @@ class Canvas final : public Component {
   /// the scale factor, so positions below it come out in screen pixels.
   void UpdatePlacement();
   /// Places the canvas over the screen, brings every rect transform below it up to date and
-  /// runs the layout groups (parents first).
+  /// runs the layout groups (parents first): the whole canvas when it is a root canvas switched
+  /// off, else nothing when no placement, rect transform or layout group input changed since its
+  /// last layout, else one pass down the hierarchy that works each rectangle out once and moves
+  /// what has to move. Leaves what UpdateLayoutFully leaves.
   void UpdateLayout();
+  /// The same, every element worked out afresh from its parents' rectangles: what UpdateLayout
+  /// must match (tests compare them).
+  void UpdateLayoutFully();
   /// The graphics below this canvas that draw, in drawing order.
   std::vector<Graphic*> DrawOrder() const;
   /// The same into `out` (cleared first), which keeps its room from call to call.
@@ -77,6 +85,16 @@ class Canvas final : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  /// What the last layout of this root canvas found: nothing to do while all of it holds.
+  struct LaidOut {
+    bool valid = false;
+    uint64_t placements = 0;  ///< Transform::ChangeCount
+    uint64_t epoch = 0;       ///< RectTransform::LayoutEpoch
+  };
+  Transient<LaidOut> laidOut_;
+  Transient<std::vector<LayoutGroup*>> groups_;  ///< scratch: the groups below this canvas
 };
 
 }  // namespace tw

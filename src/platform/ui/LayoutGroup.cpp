@@ -1,14 +1,67 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tw {
+
+namespace {
+/// The world's list of enabled layout groups on active objects.
+const char kLayoutGroupKind = 0;
+}  // namespace
+
+void LayoutGroup::OnEnable() {
+  Engine::Current().GetWorld().AddToKind(&kLayoutGroupKind, this);
+  RectTransform::NoteLayoutChange();
+}
+
+void LayoutGroup::OnDisable() {
+  Engine::Current().GetWorld().RemoveFromKind(&kLayoutGroupKind, this);
+  RectTransform::NoteLayoutChange();
+}
+
+const std::vector<Component*>& LayoutGroup::EnabledGroups() {
+  static const std::vector<Component*> none;
+  return Engine::HasCurrent() ? Engine::Current().GetWorld().OfKind(&kLayoutGroupKind) : none;
+}
+
+void LayoutGroup::AddBits(std::vector<uint64_t>& key, float v) { key.push_back(std::bit_cast<uint32_t>(v)); }
+
+void LayoutGroup::AddBits(std::vector<uint64_t>& key, Vector2 v) {
+  AddBits(key, v.x);
+  AddBits(key, v.y);
+}
+
+void LayoutGroup::Inputs(std::vector<uint64_t>& key) {
+  key.clear();
+  AddSettings(key);
+  AddBits(key, Vector2{padding.left, padding.right});
+  AddBits(key, Vector2{padding.top, padding.bottom});
+  key.push_back(static_cast<uint64_t>(childAlignment));
+  const Rect r = RectTransform::Ensure(gameObject())->rect();
+  AddBits(key, Vector2{r.x, r.y});
+  AddBits(key, r.size());
+  for (RectTransform* child : LayoutChildrenScratch()) {
+    key.push_back(reinterpret_cast<uintptr_t>(child));
+    AddBits(key, child->Pivot());
+    AddBits(key, child->rect().size());
+    AddBits(key, ChildPreferred(child));
+  }
+}
+
+bool LayoutGroup::InputsChanged() {
+  Inputs(*inputs_);
+  return *inputs_ != *remembered_;
+}
+
+void LayoutGroup::RememberInputs() { Inputs(*remembered_); }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;
@@ -89,6 +142,20 @@ void HorizontalOrVerticalLayoutGroup::Arrange(int axis) {
     SetChild(children[i], p, s);
     pos += slot + spacing;
   }
+}
+
+void HorizontalOrVerticalLayoutGroup::AddSettings(std::vector<uint64_t>& key) const {
+  AddBits(key, spacing);
+  key.push_back(uint64_t{childControlWidth} | uint64_t{childControlHeight} << 1 | uint64_t{childForceExpandWidth} << 2 |
+                uint64_t{childForceExpandHeight} << 3 | uint64_t{reverseArrangement} << 4);
+}
+
+void GridLayoutGroup::AddSettings(std::vector<uint64_t>& key) const {
+  AddBits(key, cellSize);
+  AddBits(key, spacing);
+  key.push_back(static_cast<uint64_t>(startCorner) | static_cast<uint64_t>(startAxis) << 8 |
+                static_cast<uint64_t>(constraint) << 16);
+  key.push_back(static_cast<uint64_t>(static_cast<uint32_t>(constraintCount)));
 }
 
 void GridLayoutGroup::ApplyLayout() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/math/Vector2.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/Text.h"
@@ -23,6 +26,18 @@ class LayoutGroup : public Component {
   /// Places the children now.
   virtual void ApplyLayout() = 0;
 
+  /// True when what ApplyLayout arranges by (the settings, the group's rectangle, the children
+  /// taking part in their order with their pivots, sizes and preferred sizes) is not what it was
+  /// at the last RememberInputs: a layout that finds every group's inputs, placements and
+  /// settings as they were leaves everything where it is.
+  bool InputsChanged();
+  /// Keeps what ApplyLayout arranged by, for InputsChanged; a canvas calls it after its layout.
+  void RememberInputs();
+  /// Every enabled layout group of the current engine on an active object.
+  static const std::vector<Component*>& EnabledGroups();
+  void OnEnable() override;
+  void OnDisable() override;
+
  protected:
   /// The children taking part (active, with rect transforms), in order.
   std::vector<RectTransform*> LayoutChildren() const;
@@ -36,6 +51,15 @@ class LayoutGroup : public Component {
   void SetChild(RectTransform* child, Vector2 pos, Vector2 size) const;
   /// 0, 0.5 or 1: where along an axis (0 x, 1 y from the top) `childAlignment` puts things.
   float AlignmentFraction(int axis) const;
+  /// Appends the settings of this kind of group, as bits, to `key`.
+  virtual void AddSettings(std::vector<uint64_t>& key) const = 0;
+  static void AddBits(std::vector<uint64_t>& key, float v);
+  static void AddBits(std::vector<uint64_t>& key, Vector2 v);
+
+ private:
+  /// What ApplyLayout arranges by, as bits, into `key`.
+  void Inputs(std::vector<uint64_t>& key);
+  Transient<std::vector<uint64_t>> remembered_, inputs_;
 };
 
 /// Children in a row (Horizontal) or a column (Vertical).
@@ -52,6 +76,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
  protected:
   void Arrange(int axis);
+  void AddSettings(std::vector<uint64_t>& key) const override;
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
@@ -85,6 +110,9 @@ class GridLayoutGroup final : public LayoutGroup {
   int constraintCount = 2;
 
   void ApplyLayout() override;
+
+ protected:
+  void AddSettings(std::vector<uint64_t>& key) const override;
 };
 
 }  // namespace tw

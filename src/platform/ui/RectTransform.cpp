@@ -31,32 +31,40 @@ void RectTransform::Adopt() {
   anchored_ = Vector2{lp.x, lp.y} - AnchorReference(ParentSize());
   written_ = lp;
   hasWritten_ = true;
+  NoteLayoutChange();
 }
 
+// Settings changed through these are changes of the layout even when the element's own place
+// stays (a new size moves the children).
 void RectTransform::SetAnchorMin(Vector2 a) {
   Vector2 keep = AnchoredPosition();
   anchorMin_ = a;
+  NoteLayoutChange();
   SetAnchoredPosition(keep);
 }
 void RectTransform::SetAnchorMax(Vector2 a) {
   Vector2 keep = AnchoredPosition();
   anchorMax_ = a;
+  NoteLayoutChange();
   SetAnchoredPosition(keep);
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   Vector2 keep = AnchoredPosition();
   anchorMin_ = min;
   anchorMax_ = max;
+  NoteLayoutChange();
   SetAnchoredPosition(keep);
 }
 void RectTransform::SetPivot(Vector2 p) {
   Vector2 keep = AnchoredPosition();
   pivot_ = p;
+  NoteLayoutChange();
   SetAnchoredPosition(keep);
 }
 void RectTransform::SetSizeDelta(Vector2 s) {
   Vector2 keep = AnchoredPosition();
   sizeDelta_ = s;
+  NoteLayoutChange();
   SetAnchoredPosition(keep);
 }
 
@@ -95,12 +103,17 @@ Vector2 RectTransform::AnchoredPosition() const {
   return anchored_;
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 p) {
-  anchored_ = p;
-  Vector2 ref = AnchorReference(ParentSize());
+void RectTransform::SetAnchoredPosition(Vector2 p) { Write(p, AnchorReference(ParentSize())); }
+
+void RectTransform::Write(Vector2 p, Vector2 ref) {
   Vector3 lp = transform()->LocalPosition();
   Vector3 want{ref.x + p.x, ref.y + p.y, lp.z};
-  if (lp.x != want.x || lp.y != want.y) transform()->SetLocalPosition(want);
+  const bool move = lp.x != want.x || lp.y != want.y;
+  // Only a change counts: a layout that finds everything in place leaves the epoch as it was.
+  if (move || !hasWritten_ || p.x != anchored_.x || p.y != anchored_.y || want.x != written_.x || want.y != written_.y)
+    NoteLayoutChange();
+  anchored_ = p;
+  if (move) transform()->SetLocalPosition(want);
   written_ = want;
   hasWritten_ = true;
 }
@@ -109,6 +122,27 @@ void RectTransform::Sync() {
   if (RootCanvasOn(gameObject())) return;  // the canvas places itself over the screen
   anchored_ = AnchoredPosition();
   SetAnchoredPosition(anchored_);
+}
+
+Vector2 RectTransform::ReferenceWithin(const Rect* pr) const {
+  if (!pr) return {0, 0};
+  Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  return {pr->x + pr->width * f.x, pr->y + pr->height * f.y};
+}
+
+void RectTransform::SyncWithin(const Rect* parentRect) {
+  // Sync's steps, with the parent's rectangle given: below an enabled root canvas no element is
+  // a root canvas, and the reference point is worked out from the parent's rectangle alone.
+  const Vector2 ref = ReferenceWithin(parentRect);
+  const Vector3 lp = transform()->LocalPosition();
+  const bool moved = !hasWritten_ || lp.x != written_.x || lp.y != written_.y;
+  Write(moved ? Vector2{lp.x, lp.y} - ref : anchored_, ref);
+}
+
+Rect RectTransform::RectWithin(const Rect* parentRect) const {
+  const Vector2 ps = parentRect ? parentRect->size() : Vector2{0, 0};
+  const Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
@@ -123,6 +157,7 @@ void RectTransform::Place(Vector2 anchor, Vector2 size, Vector2 anchoredPosition
   anchorMin_ = anchorMax_ = anchor;
   pivot_ = pivot;
   sizeDelta_ = size;
+  NoteLayoutChange();
   SetAnchoredPosition(anchoredPosition);
 }
 
@@ -130,6 +165,7 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   anchorMin_ = {0, 0};
   anchorMax_ = {1, 1};
   sizeDelta_ = {-(left + right), -(bottom + top)};
+  NoteLayoutChange();
   // The pivot's offset from the reference point follows from the uneven margins.
   SetAnchoredPosition({left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
@@ -56,13 +57,36 @@ class RectTransform final : public Component {
   /// made through the transform as a new anchored position). Parents first; the canvas does
   /// this for its whole hierarchy before drawing and hit tests.
   void Sync();
+  /// Sync for an element below an enabled root canvas whose parent's rectangle is `parentRect`
+  /// (null when the parent has no rect transform), worked out by the caller: a layout pass
+  /// going down the hierarchy works each rectangle out once.
+  void SyncWithin(const Rect* parentRect);
+  /// rect() of an element below an enabled root canvas whose parent's rectangle is `parentRect`.
+  Rect RectWithin(const Rect* parentRect) const;
+
+  /// Grows with every change a layout depends on that is made through a rect transform (its
+  /// settings, a placement it writes, an element made, switched on or off, or gone) or reported
+  /// with NoteLayoutChange. With it, the transforms' change count, the screen and the layout
+  /// groups' inputs as they were, a canvas laid out before needs no layout.
+  static uint64_t LayoutEpoch() { return s_layoutEpoch; }
+  /// Reports a change layouts depend on that no rect transform sees (a canvas or a layout
+  /// group switched on or off).
+  static void NoteLayoutChange() { ++s_layoutEpoch; }
 
   void Awake() override { Adopt(); }
+  void OnEnable() override { NoteLayoutChange(); }
+  void OnDisable() override { NoteLayoutChange(); }
+  void OnDestroy() override { NoteLayoutChange(); }
 
  private:
   /// Takes the transform's local position as the starting anchored position.
   void Adopt();
   Vector2 AnchorReference(Vector2 parentSize) const;
+  /// AnchorReference for a parent rectangle `pr` (null: no parent rect transform).
+  Vector2 ReferenceWithin(const Rect* pr) const;
+  /// Places the pivot at `p` from the reference point `ref`, as SetAnchoredPosition does.
+  void Write(Vector2 p, Vector2 ref);
+  static inline uint64_t s_layoutEpoch = 0;
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/Engine.h"
 #include "platform/base/Screen.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace tw {
 namespace {
@@ -184,6 +192,147 @@ TEST_F(CanvasFixture, RootCanvasesFollowEnablingNestingAndSortingOrder) {
   EXPECT_EQ(Canvas::RootCanvases(), (List{low, canvas, late, top})) << "there until the end of the frame";
   engine.Frame(1.0 / 30);
   EXPECT_EQ(Canvas::RootCanvases(), (List{canvas, late, top}));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+/// Every rect transform below a canvas, inactive ones too, as a layout leaves it: its settings,
+/// its anchored and local position and its rectangle.
+struct Placed {
+  std::string name;
+  Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+  Vector3 local;
+  Rect rect;
+  bool operator==(const Placed& o) const {
+    const auto same = [](float a, float b) { return a == b; };
+    return name == o.name && same(anchorMin.x, o.anchorMin.x) && same(anchorMin.y, o.anchorMin.y) &&
+           same(anchorMax.x, o.anchorMax.x) && same(anchorMax.y, o.anchorMax.y) && same(pivot.x, o.pivot.x) &&
+           same(pivot.y, o.pivot.y) && same(sizeDelta.x, o.sizeDelta.x) && same(sizeDelta.y, o.sizeDelta.y) &&
+           same(anchored.x, o.anchored.x) && same(anchored.y, o.anchored.y) && same(local.x, o.local.x) &&
+           same(local.y, o.local.y) && same(local.z, o.local.z) && same(rect.x, o.rect.x) && same(rect.y, o.rect.y) &&
+           same(rect.width, o.rect.width) && same(rect.height, o.rect.height);
+  }
+};
+
+void PrintTo(const Placed& p, std::ostream* os) {
+  *os << p.name << " local (" << p.local.x << ", " << p.local.y << ") size " << p.rect.width << " x " << p.rect.height
+      << " anchored (" << p.anchored.x << ", " << p.anchored.y << ")";
+}
+
+std::vector<Placed> Placements(Transform* t, std::vector<Placed> out = {}) {
+  if (auto* rt = t->gameObject()->GetComponent<RectTransform>())
+    out.push_back({t->gameObject()->name, rt->AnchorMin(), rt->AnchorMax(), rt->Pivot(), rt->SizeDelta(),
+                   rt->AnchoredPosition(), t->LocalPosition(), rt->rect()});
+  for (Transform* c : t->Children()) out = Placements(c, std::move(out));
+  return out;
+}
+
+/// A screen's worth of interface: a stretched panel with a corner badge, a row whose layout sizes
+/// its labels by their text, a grid, a group of its own in a plain object, and a popup placed
+/// through its transform.
+class LayoutScene : public CanvasFixture {
+ protected:
+  RectTransform *panel = nullptr, *badge = nullptr, *row = nullptr, *grid = nullptr, *popup = nullptr, *spare = nullptr;
+  std::vector<Text*> labels;
+  HorizontalLayoutGroup* rowLayout = nullptr;
+  void SetUp() override {
+    CanvasFixture::SetUp();
+    panel = Child("panel");
+    panel->Stretch(20, 40, 20, 40);
+    badge = Child("badge", panel->transform());
+    badge->Place({1, 1}, {80, 80}, {-10, -10}, {1, 1});
+    Child("mark", badge->transform())->Place({0, 0}, {10, 10});
+    row = Child("row", panel->transform());
+    row->Place({0.5f, 1}, {900, 120}, {0, -200}, {0.5f, 1});
+    rowLayout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+    rowLayout->childControlWidth = true;
+    rowLayout->childForceExpandWidth = false;
+    rowLayout->spacing = 12;
+    for (const char* word : {"Level", "22", "Coins", "SPEED"}) {
+      RectTransform* item = Child(word, row->transform());
+      labels.push_back(item->gameObject()->AddComponent<Text>());
+      labels.back()->text = word;
+      labels.back()->fontSize = 40;
+    }
+    grid = Child("grid", panel->transform());
+    grid->Place({0, 0}, {500, 400}, {30, 30}, {0, 0});
+    grid->gameObject()->AddComponent<GridLayoutGroup>()->cellSize = {150, 90};
+    for (int i = 0; i < 5; ++i) Child("cell", grid->transform());
+    GameObject* plain = GameObject::Create("plain", panel->transform());
+    spare = Child("spare", plain->transform());
+    spare->Place({0.5f, 0.5f}, {60, 60}, {5, 5});
+    popup = Child("popup");
+    popup->SetSizeDelta({120, 60});
+    ASSERT_TRUE(labels[0]->ActiveFont()) << "the shipped font is missing";
+  }
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    bool laidOutByItself = false;  ///< leaves nothing for a layout to do
+  };
+  /// The changes a layout has to follow.
+  std::vector<Change> Changes() {
+    return {
+        {"a label's text", [this] { labels[1]->text = "2222222"; }},
+        {"a group's spacing", [this] { rowLayout->spacing = 30; }},
+        {"a group's alignment", [this] { rowLayout->childAlignment = TextAnchor::MiddleRight; }},
+        {"the panel's size", [this] { panel->Stretch(60, 10, 60, 200); }},
+        {"the row's pivot", [this] { row->SetPivot({0, 1}); }},
+        {"the badge's pivot", [this] { badge->SetPivot({0.5f, 0.5f}); }},
+        {"the last label switched off", [this] { labels[3]->gameObject()->SetActive(false); }},
+        {"the label switched on again", [this] { labels[3]->gameObject()->SetActive(true); }},
+        {"a label moved to the grid", [this] { labels[2]->transform()->SetParent(grid->transform(), false); }},
+        {"a label put first", [this] { labels[3]->transform()->SetSiblingIndex(0); }},
+        {"a label made", [this] { Child("new", row->transform())->gameObject()->AddComponent<Text>()->text = "NEW"; }},
+        {"a cell destroyed", [this] { DestroyImmediate(grid->transform()->GetChild(0)->gameObject()); }},
+        {"the window's size", [] { Screen::SetSize(960, 540); }},
+        {"the canvas's match", [this] { canvas->matchWidthOrHeight = 1; }},
+        {"the popup moved through its transform", [this] { popup->transform()->SetLocalPosition({100, 200, 0}); }, true},
+        {"a label moved through its transform", [this] { labels[1]->transform()->SetLocalPosition({7, 8, 0}); }},
+        {"a group switched off", [this] { rowLayout->SetEnabled(false); }, true},
+        {"a stretched element in a plain object", [this] { spare->Stretch(1, 2, 3, 4); }, true},
+    };
+  }
+};
+
+// Layout goes over only what changed; after any change it leaves every element where a layout
+// of the whole canvas puts it, and a frame with no change leaves everything as it is.
+TEST_F(LayoutScene, OnlyWhatChangedIsLaidOutAndTheResultIsAWholeLayouts) {
+  canvas->UpdateLayoutFully();
+  canvas->UpdateLayout();
+  for (const Change& c : Changes()) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    canvas->UpdateLayout();
+    const auto laidOut = Placements(root->transform());
+    canvas->UpdateLayoutFully();
+    EXPECT_EQ(laidOut, Placements(root->transform()));
+    canvas->UpdateLayout();
+    const uint64_t placements = Transform::ChangeCount(), epoch = RectTransform::LayoutEpoch();
+    canvas->UpdateLayout();  // nothing changed since
+    EXPECT_EQ(Transform::ChangeCount(), placements);
+    EXPECT_EQ(RectTransform::LayoutEpoch(), epoch);
+  }
+}
+
+// The comparison above fails for a layout that misses a change: every change of the list leaves
+// the interface other than a whole layout does until it is laid out.
+TEST_F(LayoutScene, EachChangeLeftUnlaidDiffersFromAWholeLayout) {
+  canvas->UpdateLayoutFully();
+  for (const Change& c : Changes()) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const auto missed = Placements(root->transform());
+    canvas->UpdateLayoutFully();
+    if (c.laidOutByItself)
+      EXPECT_EQ(missed, Placements(root->transform()));
+    else
+      EXPECT_NE(missed, Placements(root->transform()));
+  }
 }
 
 }  // namespace
