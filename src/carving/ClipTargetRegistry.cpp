@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "carving/IClip.h"
+
 ClipTargetRegistry* ClipTargetRegistry::s_instance = nullptr;
 
 ClipTargetRegistry& ClipTargetRegistry::Instance() {
@@ -26,19 +28,22 @@ bool ClipTargetRegistry::Contains(const IClipTarget* target) const {
 void ClipTargetRegistry::ClearTargets() { targets.clear(); }
 
 template <class F>
-void ClipTargetRegistry::Dispatch(F&& call) {
+void ClipTargetRegistry::Dispatch(IClip& clip, F&& call) {
   // The count is read again before every step, so a target added by a clip is reached too.
-  // A target destroyed since it registered is skipped: its memory may be gone.
+  // A target destroyed since it registered is skipped: its memory may be gone. One out of the
+  // brush's reach is passed by: the holes at a level's start are forced into every trunk.
+  const ClipBounds bounds = clip.GetBounds();
   for (size_t i = 0; i < targets.size(); ++i) {
     if (!targets[i].life) continue;
-    call(*targets[i].target);
+    IClipTarget& target = *targets[i].target;
+    if (!target.OutOfReach(bounds)) call(target);
   }
 }
 
 void ClipTargetRegistry::ApplyClip(IClip& clip, ClipMode mode) {
-  Dispatch([&](IClipTarget& t) { t.ExecuteClip(clip, mode); });
+  Dispatch(clip, [&](IClipTarget& t) { t.ExecuteClip(clip, mode); });
 }
 
 void ClipTargetRegistry::ApplyClipForce(IClip& clip, ClipMode mode) {
-  Dispatch([&](IClipTarget& t) { t.ExecuteClip_Force(clip, mode); });
+  Dispatch(clip, [&](IClipTarget& t) { t.ExecuteClip_Force(clip, mode); });
 }

@@ -22,7 +22,8 @@ class ClipTargetRegistry {
   bool Contains(const IClipTarget* target) const;
   /// Empties the list.
   void ClearTargets();
-  /// `ExecuteClip` on every target in order; a target registered meanwhile is reached too.
+  /// `ExecuteClip` on every target in order but those out of the brush's reach
+  /// (`IClipTarget::OutOfReach`); a target registered meanwhile is reached too.
   void ApplyClip(IClip& clip, ClipMode mode);
   /// The same with `ExecuteClip_Force`.
   void ApplyClipForce(IClip& clip, ClipMode mode);
@@ -36,7 +37,7 @@ class ClipTargetRegistry {
     IClipTarget* target;
   };
   template <class F>
-  void Dispatch(F&& call);
+  void Dispatch(IClip& clip, F&& call);
 
   std::vector<Entry> targets;
   static ClipTargetRegistry* s_instance;

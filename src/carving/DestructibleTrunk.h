@@ -40,6 +40,9 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   void Initialize();
   void ExecuteClip(IClip& brush, ClipMode mode) override;
   void ExecuteClip_Force(IClip& brush, ClipMode mode) override;
+  /// True for bounds more than two blocks (and a rounding's worth) off the face on some side, or
+  /// for a trunk not set up: its clips would find no block in reach and paint nothing.
+  bool OutOfReach(const ClipBounds& brushBounds) override;
   /// Joins every block's walls into the wall mesh.
   void UpdateEdgeMesh();
   /// Rebuilds the walls once when a clip changed a block since the last rebuild: a frame's
@@ -85,4 +88,10 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   /// A block was cut or added to since the set-up (until then the trunk is whole).
   bool changedSinceSetUp = false;
   Grid setUp;
+  /// OutOfReach's rectangle, worked out for the placements (Transform::ChangeCount) and the grid
+  /// settings it was worked out with.
+  ClipBounds reach;
+  uint64_t reachPlacements = 0;
+  float reachBlockSize = 0;
+  int reachResolutionX = 0, reachResolutionY = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "carving/ClipBounds.h"
 #include "carving/ClipMode.h"
 
 class IClip;
@@ -11,4 +12,11 @@ class IClipTarget {
   virtual void ExecuteClip(IClip& clip, ClipMode mode) = 0;
   /// Applies the brush without the bounds check.
   virtual void ExecuteClip_Force(IClip& clip, ClipMode mode) = 0;
+  /// True when a brush whose bounds are `brushBounds` can change nothing of the target (none of
+  /// its material, nothing it shows), forced or not: the registry then passes it by. By default
+  /// every brush may reach it.
+  virtual bool OutOfReach(const ClipBounds& brushBounds) {
+    (void)brushBounds;
+    return false;
+  }
 };

@@ -20,7 +20,8 @@ std::vector<Call> g_calls;
 
 class FakeBrush final : public IClip {
  public:
-  ClipBounds GetBounds() override { return {}; }
+  ClipBounds bounds{{1, 2}, {3, 4}};
+  ClipBounds GetBounds() override { return bounds; }
   std::vector<IntPoint> GetVertices() override { return {}; }
   tw::MeshPtr GetMesh() override { return nullptr; }
   bool CheckBlockOverlapping(tw::Vector2, float) override { return true; }
@@ -31,6 +32,12 @@ class FakeTarget final : public tw::Component, public IClipTarget {
  public:
   std::string label;
   bool registerAnotherOnClip = false;
+  bool outOfReach = false;
+  std::vector<ClipBounds> asked;  ///< the bounds OutOfReach was asked about
+  bool OutOfReach(const ClipBounds& b) override {
+    asked.push_back(b);
+    return outOfReach;
+  }
   void ExecuteClip(IClip& clip, ClipMode mode) override {
     g_calls.push_back({label, &clip, mode, false});
     if (registerAnotherOnClip) {
@@ -87,6 +94,23 @@ TEST_F(ClipTargetRegistryTest, AppliesInRegistrationOrderWithTheSameBrushAndMode
     EXPECT_EQ(g_calls[i].forced, i >= 3);
     EXPECT_EQ(g_calls[i].mode, i >= 3 ? ClipMode::Add : ClipMode::Sub);
   }
+}
+
+TEST_F(ClipTargetRegistryTest, ATargetOutOfTheBrushsReachIsPassedBy) {
+  auto& reg = ClipTargetRegistry::Instance();
+  FakeTarget* a = MakeTarget("a");
+  FakeTarget* far = MakeTarget("far");
+  FakeTarget* b = MakeTarget("b");
+  far->outOfReach = true;
+  for (FakeTarget* t : {a, far, b}) reg.RegisterTarget(t);
+  reg.ApplyClip(brush, ClipMode::Sub);
+  reg.ApplyClipForce(brush, ClipMode::Sub);
+  ASSERT_EQ(g_calls.size(), 4u);
+  EXPECT_EQ(g_calls[0].who, "a");
+  EXPECT_EQ(g_calls[1].who, "b");
+  ASSERT_EQ(far->asked.size(), 2u);
+  EXPECT_EQ(far->asked[0].min, brush.bounds.min) << "asked with the brush's bounds";
+  EXPECT_EQ(far->asked[0].max, brush.bounds.max);
 }
 
 TEST_F(ClipTargetRegistryTest, ATargetAddedDuringTheDispatchIsReachedInTheSamePass) {

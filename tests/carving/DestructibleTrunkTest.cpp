@@ -272,6 +272,29 @@ TEST_F(DestructibleTrunkTest, AForcedBrushOutOfReachIsPassedWithoutACopyAndOneJu
   }
 }
 
+// The registry passes a trunk by when it says a brush is out of its reach: wherever a brush lies
+// around a trunk, one it says so of asks for nothing and changes nothing when applied all the same.
+TEST_F(DestructibleTrunkTest, ABrushATrunkSaysIsOutOfReachWouldChangeNothingOfIt) {
+  DestructibleTrunk* trunk = MakeTrunk({10, 0, 20}, 4, 0.5f);  // face from (10, 20) to (12, 22)
+  engine.Frame(1.0 / 30);
+  int out = 0, in = 0;
+  for (float x = 6.05f; x < 16; x += 0.1f)
+    for (float z = 16.05f; z < 26; z += 0.1f) {
+      OutlineBrush brush({{x, z}, {x, z + 0.2f}, {x + 0.2f, z + 0.2f}, {x + 0.2f, z}}, {{x, z}, {x + 0.2f, z + 0.2f}});
+      if (!trunk->OutOfReach(brush.GetBounds())) {
+        ++in;
+        continue;
+      }
+      ++out;
+      trunk->ExecuteClip_Force(brush, ClipMode::Sub);
+      ASSERT_TRUE(brush.asked.empty() && brush.outlinesTaken + brush.meshesTaken == 0) << x << ", " << z;
+      ASSERT_FALSE(trunk->WallsStale()) << x << ", " << z;
+    }
+  EXPECT_GT(out, 0);
+  EXPECT_GT(in, 0);
+  EXPECT_FALSE(trunk->OutOfReach({{10.9f, 20.9f}, {11.1f, 21.1f}})) << "a brush on the face";
+}
+
 TEST_F(DestructibleTrunkTest, ADestroyedTrunkIsNeverClippedAndBadSettingsAreRefused) {
   DestructibleTrunk* trunk = MakeTrunk();
   tw::DestroyImmediate(trunk->gameObject());
