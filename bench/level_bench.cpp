@@ -1,15 +1,5 @@
-// Building a level and starting it, headless and without drawing.
-//   cmake --build build --target benchmarks && ./build/bench/benchmarks --benchmark_filter=Level
-// BM_BuildLevel: the longest shipped level's layout, colours, environment panels, the merged
-// road with its collider and the dig brush, and the first frame, in which the holes under the
-// pickups are dug. Target: under 10 ms.
-// BM_LevelStart/N: level N from `LvlReset` to the end of the first frame. Target: 16 ms on
-// every shipped level.
-// BM_NextLevelStart: every level in turn, as after a won run (the road's tree is built anew);
-//   each level's median start (L01...) and the slowest of them.
-// Each start is followed by a second of play, untimed; `after_ms` is the median of the slowest
-// frame of that second (the previous level is freed over those frames).
-// BM_LevelStartScaled/K: the longest level's road K times over; the cost grows linearly.
+// Building a level and starting it, and playing it, headless and without drawing. What each
+// benchmark measures, its target and how figures are taken: bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,6 +22,7 @@
 #include "platform/base/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/math/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/Services.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -89,6 +80,7 @@ struct GameRig {
   std::optional<tw::UISystem> ui;
 
   explicit GameRig(int level, std::optional<std::string> layout = {}, bool withInterface = false) {
+    tw::Random::InitState(0);  // as a headless run seeds them: every run of a level alike
     engine.emplace();
     tw::Input::Reset();
     tw::Screen::SetSize(540, 960);
