@@ -200,7 +200,8 @@ void GameManager::NextCamRotation() {
 tw::Routine GameManager::CamRotateRoutine(Vector3 angles, float fov) {
   GameObject* camObj = CameraOf(mCam);
   mainCam = camObj ? camObj->GetComponent<tw::Camera>() : nullptr;
-  const float fov0 = mainCam ? mainCam->fieldOfView : fov;
+  const tw::Camera* cam0 = mainCam.get();
+  const float fov0 = cam0 ? cam0->fieldOfView : fov;
   GameObject* rig = mCam.get();
   if (!rig) co_return;
   const Quaternion r0 = rig->transform()->LocalRotation();

@@ -172,6 +172,8 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyEntry& b) {
 
 void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e, bool attach) {
   const Matrix4x4& m = e.transform->LocalToWorldMatrix();
+  // Bit for bit on purpose: any change of the matrix counts as a move.
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
   bool moved = !e.havePose || std::memcmp(m.m, e.lastMatrix.m, sizeof m.m) != 0;
   if (!moved && !e.shapeDirty && !e.meshDirty && !attach) return;
   BodyEntry* body = FindBody(e);

@@ -31,7 +31,8 @@ class Handle {
 
   Handle(const Handle& o) : ref_(o.ref_), ptr_(o.ptr_), obj_(o.obj_) { Track(); }
   Handle(Handle&& o) noexcept : ref_(std::move(o.ref_)), ptr_(o.ptr_), obj_(o.obj_) { Track(); }
-  Handle& operator=(const Handle& o) {
+  // Assigning a handle to itself copies its own fields: nothing is lost.
+  Handle& operator=(const Handle& o) {  // NOLINT(bugprone-unhandled-self-assignment)
     ref_ = o.ref_;
     ptr_ = o.ptr_;
     obj_ = o.obj_;

@@ -9,7 +9,7 @@ namespace tw {
 /// Named events of the desktop game: buffered in memory and appended as JSON lines
 /// ({"event": name, "params": {...}, "time": unix seconds}) to "analytics_events.jsonl" in
 /// `folder` when the buffer is sent, and when the service is destroyed (replaced or reset).
-class DesktopEventAnalytics : public EventAnalytics {
+class DesktopEventAnalytics final : public EventAnalytics {
  public:
   explicit DesktopEventAnalytics(std::string folder);
   ~DesktopEventAnalytics() override;
