@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -45,6 +46,10 @@ int RunApp(int argc, const char* const* argv, const GameDefinition& game) {
     std::fprintf(stderr, "trailweave: --screenshot needs drawing; leave out --no-render\n");
     return 2;
   }
+
+  // A write past a file-size limit (ulimit -f) then fails as on a full disk, and whoever wrote
+  // reports it, instead of the signal ending the game in the middle of a save or a picture.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   Application::SetHeadless(o.headless);
   Application::ClearQuit();

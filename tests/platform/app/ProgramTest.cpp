@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "platform/OutputTraps.h"
 #include "platform/ScratchFolder.h"
@@ -201,6 +203,46 @@ TEST_F(ProgramTest, ASaveTheLockedStoreDidNotTakeIsWrittenAtQuit) {
   EXPECT_EQ(RunApp(7, argv, game), 0);
   EXPECT_TRUE(log.HasPart("Cannot save \"won\""));
   EXPECT_EQ(test::QueryInt(data + "/prefs.db", "SELECT value FROM prefs WHERE key = 'won'"), 8);
+}
+
+/// Saves a value far larger than the file-size limit its child run is given, in the first frame.
+class LargeSave : public Component {
+  TW_COMPONENT(LargeSave)
+
+ public:
+  void Update() override {
+    if (Time::FrameCount() == 1) PlayerPrefs::SetString("large", std::string(256 * 1024, 'x'));
+  }
+};
+
+// Under a file-size limit (ulimit -f) a write past it fails as on a full disk: the save is reported
+// and the run goes on to its end, instead of the system's signal stopping it in the middle.
+TEST_F(ProgramTest, AWritePastTheFileSizeLimitFailsWithoutEndingTheRun) {
+  const std::string data = (dir / "data").string();
+  PlayerPrefs::UseFolder(data);
+  PlayerPrefs::SetInt("won", 7);
+  PlayerPrefs::Close();
+  PlayerPrefs::UseFolder("");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);  // as a fresh process has it, whatever this one did before
+    const rlimit limit{64 * 1024, 64 * 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    const char* argv[] = {"trailweave", "--headless", "--no-render", "--frames", "3", "--data-dir", data.c_str()};
+    GameDefinition game;
+    game.firstScene = "Save";
+    game.setup = [](Engine& engine, const AppOptions&) {
+      engine.RegisterScene("Save", [] { GameObject::Create("saver")->AddComponent<LargeSave>(); });
+    };
+    ::_exit(RunApp(7, argv, game));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "stopped by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(test::QueryInt(data + "/prefs.db", "SELECT value FROM prefs WHERE key = 'won'"), 7);
+  EXPECT_EQ(test::QueryInt(data + "/prefs.db", "SELECT count(*) FROM prefs WHERE key = 'large'"), 0);
 }
 
 TEST(Application, Settings) {
