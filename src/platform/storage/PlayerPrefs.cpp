@@ -22,6 +22,7 @@ using Changes = PrefsDatabase::Changes;
 // How long one save waits in all for another program's lock on the file: long enough for
 // another copy of the game to finish a save of its own, short enough not to stall a frame.
 constexpr std::chrono::milliseconds kSaveWait{100};
+constexpr std::chrono::milliseconds kNoWait{0};
 
 struct Store {
   std::mutex mutex;
@@ -30,6 +31,8 @@ struct Store {
   std::string openFolder;  // folder the open database belongs to
   Changes pending;         // writes the file has not taken yet
   Changes save;            // writes of the open transaction
+  Changes known;           // what the open file held by this run's last read or write of each key
+  bool lockedOut = false;  // a read found another program's lock and was answered from `known`
   int saveDepth = 0;
   bool saveDropped = false;  // a nested transaction was dropped, and with it the whole save
 };
@@ -46,8 +49,14 @@ PrefsDatabase& Db(Store& s) {
     s.db.Close();
     s.db.Open((std::filesystem::path(folder) / PlayerPrefs::FileName()).string());
     s.openFolder = folder;
+    s.known = {};
+    s.lockedOut = false;
   }
   return s.db;
+}
+
+std::string Where(const std::string& path) {
+  return path.empty() ? std::string("the saved progress") : "the saved progress file " + path;
 }
 
 // What the run holds under `key`: the open save first, then what waits to be written, then the file.
@@ -55,11 +64,27 @@ std::optional<PrefsDatabase::Value> Lookup(Store& s, const std::string& key) {
   if (s.saveDepth > 0)
     if (const auto* v = s.save.Find(key)) return *v;
   if (const auto* v = s.pending.Find(key)) return *v;
-  return Db(s).Read(key);
-}
-
-std::string Where(const std::string& path) {
-  return path.empty() ? std::string("the saved progress") : "the saved progress file " + path;
+  PrefsDatabase& db = Db(s);
+  const auto* known = db.Path().empty() ? nullptr : s.known.Find(key);
+  std::optional<PrefsDatabase::Value> v;
+  if (!known) {
+    v = db.Read(key);
+  } else {
+    // A key this run has read or written already: another program's lock (at a level start, say)
+    // holds the frame only briefly, once, and the run plays on with what the file held then.
+    bool locked = false;
+    v = db.ReadUnlessLocked(key, s.lockedOut ? kNoWait : kSaveWait, locked);
+    if (locked) {
+      if (!std::exchange(s.lockedOut, true))
+        Log::Warning("Cannot read " + Where(db.Path()) +
+                     " now (another program holds the file's lock); playing on with the values this run last "
+                     "read or wrote");
+      return *known;
+    }
+    s.lockedOut = false;
+  }
+  if (!db.Path().empty()) s.known.values[key] = v;
+  return v;
 }
 
 // Writes what waits with `changes` on top, all in one transaction. When the file does not take
@@ -72,6 +97,8 @@ bool WriteNow(Store& s, const Changes& changes, bool closing = false) {
   const std::string where = Where(db.Path());
   std::string error;
   if (db.Write(all, kSaveWait, error)) {
+    s.known.Add(all);
+    s.lockedOut = false;
     if (!s.pending.Empty())
       Log::Info(where + " now holds " + s.pending.Keys() + ", kept in memory since an earlier save could not write them");
     s.pending = {};

@@ -10,9 +10,10 @@ namespace tw {
 /// before it returns, so a killed process keeps every value written before. A write the file
 /// cannot take (another program holds its lock, the disk is full or failing) writes nothing of
 /// itself, is reported, and is kept in memory: reads see it, and it is written with the next
-/// write, Save or Close. A damaged file is reported in the log and moved aside, and the store
-/// starts empty; a file that cannot be opened or read is reported and left alone, and the run
-/// keeps its progress in memory. Main thread only.
+/// write, Save or Close. A read another program's lock keeps out waits as briefly and gives
+/// what the run last read or wrote under the key. A damaged file is reported in the log and
+/// moved aside, and the store starts empty; a file that cannot be opened or read is reported
+/// and left alone, and the run keeps its progress in memory. Main thread only.
 class PlayerPrefs {
  public:
   /// What an integer key holds, for a caller that must tell a missing key from one it cannot use.

@@ -67,10 +67,13 @@ std::string Stamp() {
   return buf;
 }
 
+// Another program's lock kept the statement out of the file.
+bool LockedOut(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
 // Why a save failed, in the player's terms where SQLite's own text would mislead.
 std::string WriteError(int code, const char* message) {
   if (code == SQLITE_READONLY_DBMOVED) return "the file was deleted, moved or replaced while the game runs";
-  if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) return "another program holds the file's lock";
+  if (LockedOut(code)) return "another program holds the file's lock";
   return message;
 }
 
@@ -251,7 +254,20 @@ bool PrefsDatabase::Step(sqlite3_stmt* st, const std::string& what, const std::s
   return false;
 }
 
-std::optional<PrefsDatabase::Value> PrefsDatabase::Read(const std::string& key) {
+std::optional<PrefsDatabase::Value> PrefsDatabase::Read(const std::string& key) { return Read(key, nullptr); }
+
+std::optional<PrefsDatabase::Value> PrefsDatabase::ReadUnlessLocked(const std::string& key,
+                                                                    std::chrono::milliseconds wait, bool& locked) {
+  locked = false;
+  if (!db_) return std::nullopt;
+  deadline_ = std::chrono::steady_clock::now() + wait;
+  sqlite3_busy_handler(db_, &WaitForDeadline, this);
+  std::optional<Value> out = Read(key, &locked);
+  if (db_) sqlite3_busy_timeout(db_, kReadWaitMs);
+  return out;
+}
+
+std::optional<PrefsDatabase::Value> PrefsDatabase::Read(const std::string& key, bool* locked) {
   if (!db_) return std::nullopt;
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   std::optional<Value> out;
@@ -282,6 +298,10 @@ std::optional<PrefsDatabase::Value> PrefsDatabase::Read(const std::string& key) 
   const std::string error = rc == SQLITE_ROW || rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
   sqlite3_reset(select_);
   sqlite3_clear_bindings(select_);
+  if (!error.empty() && locked && LockedOut(rc)) {
+    *locked = true;  // the caller answers for it; the file itself is fine
+    return std::nullopt;
+  }
   if (!error.empty()) {
     // The file may hold healthy progress that could not be read just now: what this run would
     // write on top of a failed read must not reach it.

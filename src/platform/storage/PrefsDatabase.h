@@ -56,7 +56,13 @@ class PrefsDatabase {
   /// The file in use; empty when in memory.
   const std::string& Path() const { return path_; }
 
+  /// The key's value, nothing when it is missing. A read that fails (another program's lock held
+  /// past a wait of seconds, a read error) is reported and the store goes on in memory, so that
+  /// nothing this run writes lands on a file it could not read.
   std::optional<Value> Read(const std::string& key);
+  /// Read, but another program's lock held past `wait` only sets `locked` and returns nothing: the
+  /// file stays in use, for a caller that knows what the key holds.
+  std::optional<Value> ReadUnlessLocked(const std::string& key, std::chrono::milliseconds wait, bool& locked);
   /// Writes `changes` in one transaction, waiting at most `wait` in all for another program's
   /// lock. When any part fails nothing of them is written, `error` says why, and false is
   /// returned. A file deleted, moved or replaced under the store is closed, so that the next use
@@ -72,6 +78,7 @@ class PrefsDatabase {
   bool MoveAside(const std::string& path, std::string& movedTo, std::string& error);
   void OpenInMemory();
   void Finalize();
+  std::optional<Value> Read(const std::string& key, bool* locked);
   int Run(sqlite3_stmt* st);
   bool WriteAll(const Changes& changes);
   bool Step(sqlite3_stmt* st, const std::string& what, const std::string& key);

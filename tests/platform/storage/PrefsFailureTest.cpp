@@ -250,7 +250,7 @@ TEST_F(PrefsFailureTest, ALockedFileHoldsASaveBrieflyAndTakesItLater) {
   for (const bool reading : {false, true}) {
     SCOPED_TRACE(reading ? "a read lock" : "the write lock");
     ASSERT_TRUE(SaveWin(kBefore));
-    test::HeldLock other(Path(), reading);
+    test::HeldLock other(Path(), reading ? test::HeldLock::Kind::Read : test::HeldLock::Kind::Write);
     ASSERT_TRUE(other.Held());
     LogCapture log;
     const auto start = std::chrono::steady_clock::now();
@@ -280,6 +280,40 @@ TEST_F(PrefsFailureTest, ALockedFileHoldsASaveBrieflyAndTakesItLater) {
                           " (another program holds the file's lock) before closing it: these values are lost"));
   other.Release();
   EXPECT_EQ(PlayerPrefs::GetInt("Trailweave_Level"), 8);
+}
+
+// Another program holds the file so that it cannot even be read (an exclusive lock) as the next
+// level starts: the level reads, briefly and once, what this run last read or wrote, the store
+// keeps the file instead of going on in memory, and the next save goes to the file once it is free.
+TEST_F(PrefsFailureTest, AReadTheLockHoldsUpGivesWhatTheRunLastReadOrWrote) {
+  ASSERT_TRUE(SaveWin(kBefore));
+  PlayerPrefs::SetString("name", "x");
+  PlayerPrefs::Close();  // a new run: its first level reads the progress, and its win writes some
+  EXPECT_EQ(InStore(), kBefore);
+  EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+  PlayerPrefs::SetInt("Trailweave_Coins", 510);
+
+  test::HeldLock other(Path(), test::HeldLock::Kind::Exclusive);
+  ASSERT_TRUE(other.Held());
+  LogCapture log;
+  const auto start = std::chrono::steady_clock::now();
+  for (int level = 0; level < 4; ++level) {  // level starts, each reading the progress again
+    EXPECT_EQ(InStore(), (Win{510, 3, 7}));
+    EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+  }
+  // One short wait in all: far below a short wait per read, or the seconds a read waits for a
+  // key it has not seen.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_TRUE(log.Has("Cannot read the saved progress file " + Path() +
+                      " now (another program holds the file's lock); playing on with the values this run last read "
+                      "or wrote"));
+  EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 1);
+
+  other.Release();
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "x");
+  EXPECT_EQ(PlayerPrefs::FilePath(), Path());
+  ASSERT_TRUE(SaveWin(kWon));
+  EXPECT_EQ(InFile(), kWon);
 }
 
 // The file deleted, moved or replaced while the game runs: the save says what happened, and the

@@ -37,12 +37,18 @@ inline int64_t QueryInt(const std::string& path, const std::string& query) {
 }
 
 /// Another program's connection to the file, holding a lock on it while it lives or until
-/// Release: its write lock (a write transaction begun and not ended), or, `reading`, the lock of
-/// a read not ended, which lets others write but not commit.
+/// Release.
 class HeldLock {
  public:
-  explicit HeldLock(const std::string& path, bool reading = false) {
-    const char* sql = reading ? "BEGIN; SELECT count(*) FROM prefs" : "BEGIN IMMEDIATE";
+  enum class Kind {
+    Write,      ///< a write transaction begun and not ended: others may read, not write
+    Read,       ///< a read not ended: others may write but not commit
+    Exclusive,  ///< an exclusive transaction: others may not even read
+  };
+  explicit HeldLock(const std::string& path, Kind kind = Kind::Write) {
+    const char* sql = kind == Kind::Read        ? "BEGIN; SELECT count(*) FROM prefs"
+                      : kind == Kind::Exclusive ? "BEGIN EXCLUSIVE"
+                                                : "BEGIN IMMEDIATE";
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK || sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
       Release();
   }
