@@ -237,9 +237,13 @@ void RenderSystem::RenderCamera(Camera& cam) {
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.queue >= RenderQueue::FirstTransparent) return a.distance > b.distance;  // back to front
-    if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
-    if (a.material != b.material) return a.material < b.material;
-    return a.mesh < b.mesh;
+    // Opaque draws are grouped by shader, material and mesh to save state changes; by their
+    // ids, not their addresses, so that surfaces at equal depth are drawn in the same order in
+    // every run of the same scene.
+    const uint64_t shaderA = a.material->shader()->InstanceId(), shaderB = b.material->shader()->InstanceId();
+    if (shaderA != shaderB) return shaderA < shaderB;
+    if (a.material != b.material) return a.material->InstanceId() < b.material->InstanceId();
+    return a.mesh->InstanceId() < b.mesh->InstanceId();
   });
   stats_.prepareMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - prepareStart).count();
   for (const DrawItem& it : items) {

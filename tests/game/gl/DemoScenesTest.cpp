@@ -63,11 +63,12 @@ struct Box {
   bool Holds(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
-/// The pixels of `area`, but not of `except`, where `b` differs clearly from `a`.
-int Changed(const Picture& b, const Picture& a, const Box& area, const Box& except = {0, 0, -1, -1}) {
+/// The pixels of `area`, but not of `except`, where `b` differs from `a` by more than `by` (by
+/// default clearly).
+int Changed(const Picture& b, const Picture& a, const Box& area, const Box& except = {0, 0, -1, -1}, int by = 40) {
   int n = 0;
   for (int y = area.y0; y <= area.y1; ++y)
-    for (int x = area.x0; x <= area.x1; ++x) n += !except.Holds(x, y) && b.Diff(x, y, a, x, y) > 40;
+    for (int x = area.x0; x <= area.x1; ++x) n += !except.Holds(x, y) && b.Diff(x, y, a, x, y) > by;
   return n;
 }
 
@@ -173,11 +174,23 @@ TEST(DemoScenes, TheTracksSceneStampsTheDrawnTrackIntoItsCanvasAndExportsIt) {
     EXPECT_GT(pressed, 500) << "the first and the last stamp press the canvas down";
   }
 
-  // On screen: the stamps show on the upper plane where the drag went. The roller's effects
-  // may differ between runs, so the rest is compared on the plane's left half only.
+  // On screen: the stamps show on the upper plane where the drag went, and the plane's left
+  // half, away from the roller, shows nothing else new.
   EXPECT_GT(Changed(drawn.shot, still.shot, {145, 600, 255, 640}), 400) << "stamps along the drag";
   EXPECT_EQ(Changed(drawn.shot, still.shot, {90, 520, 330, 725}, {130, 590, 270, 650}), 0)
       << "pixels of the plane changed away from the drag";
+}
+
+// A headless run repeats for its seed and input: the surface displaced by the canvas, read by
+// its vertex stage while the roller's stamps go in, draws the same picture every time.
+TEST(DemoScenes, ARunOfTheTracksSceneDrawsTheSamePictureEveryTime) {
+  SceneRun first("tracks", 90, kTracksDrag);
+  ASSERT_NO_FATAL_FAILURE(first.ExpectWell());
+  for (int again = 0; again < 2; ++again) {
+    SceneRun run("tracks", 90, kTracksDrag);
+    ASSERT_NO_FATAL_FAILURE(run.ExpectWell());
+    EXPECT_EQ(Changed(run.shot, first.shot, {0, 0, 539, 959}, {0, 0, -1, -1}, 0), 0) << "run " << again + 2;
+  }
 }
 
 }  // namespace

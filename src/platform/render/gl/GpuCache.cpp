@@ -1,6 +1,7 @@
 #include "platform/render/gl/GpuCache.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "platform/base/Log.h"
@@ -11,6 +12,18 @@
 namespace tw::gl {
 
 namespace {
+
+/// True when `source` declares the sampler `name` (`sampler2D name`), so its stage reads it.
+bool DeclaresSampler(const std::string& source, const std::string& name) {
+  for (size_t at = source.find("sampler2D"); at != std::string::npos; at = source.find("sampler2D", at + 1)) {
+    size_t p = at + 9;
+    while (p < source.size() && std::isspace(static_cast<unsigned char>(source[p]))) ++p;
+    if (source.compare(p, name.size(), name) != 0) continue;
+    const size_t end = p + name.size();
+    if (end == source.size() || !(std::isalnum(static_cast<unsigned char>(source[end])) || source[end] == '_')) return true;
+  }
+  return false;
+}
 
 GLenum BlendSrc(BlendMode b) {
   switch (b) {
@@ -307,6 +320,7 @@ GpuProgram* GpuCache::Program(const Shader& shader, int pass) {
     if (u.builtin == Builtin::WorldToObject) p.usesWorldToObject = true;
     if (type == GL_SAMPLER_2D) {
       u.unit = unit++;
+      u.vertexStage = DeclaresSampler(sp.vertexSource, u.name);
       glUniform1i(u.location, u.unit);
     }
     if (u.location >= 0) p.uniforms.push_back(u);
@@ -485,6 +499,11 @@ bool GpuCache::BeginPass(const Shader& shader, int pass, const Material& materia
     // pass's own unit, so that an earlier sampler's texture is not replaced.
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
     GLuint name = Texture(tex);
+    // Mesa's software rasteriser lets a vertex stage read a render texture while earlier draws
+    // into it are still being rasterised on its threads, so a displaced surface would take a
+    // part-drawn canvas now and then and a run would not repeat. Such a read waits for the
+    // draws before it; only surfaces displaced by a canvas read one there.
+    if (u.vertexStage && dynamic_cast<const RenderTexture*>(tex)) glFinish();
     glBindTexture(GL_TEXTURE_2D, name);
   }
   return true;

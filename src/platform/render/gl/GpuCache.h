@@ -43,6 +43,7 @@ struct Uniform {
   GLenum type = 0;
   GLint size = 1;
   int unit = -1;  ///< texture unit for samplers
+  bool vertexStage = false;  ///< a sampler the vertex stage reads
   Builtin builtin = Builtin::None;
 };
 

@@ -101,6 +101,22 @@ TEST_F(GlTest, OpaqueDrawsBeforeTransparentAndDepthHidesWhatIsBehind) {
   EXPECT_TRUE(Near(PixelAt(px, 10, 16), {0.5f, 0, 0, PixelAt(px, 10, 16).a}, 3.0f / 255)) << ToText(PixelAt(px, 10, 16));
 }
 
+// Opaque surfaces at the same depth: the later draw wins, and which one is later must not
+// depend on where the memory of their materials happens to lie, or a run would not repeat.
+TEST_F(GlTest, OpaqueSurfacesAtOneDepthAreDrawnInTheOrderTheirMaterialsWereMade) {
+  OpenWindow(32, 32);
+  MakeCamera({0, 0, 0, 1});
+  // The last material made takes the memory of one let go before it, below the others.
+  auto spare = Material::Create("Trailweave/Unlit", "spare");
+  std::vector<GameObject*> quads;
+  for (int i = 0; i < 8; ++i) quads.push_back(MakeQuad("Trailweave/Unlit", {0, 0, 1, 1}, {0, 0, 0}));
+  spare.reset();
+  quads.push_back(MakeQuad("Trailweave/Unlit", {0, 1, 0, 1}, {0, 0, 0}));
+  engine.Frame(1.0 / 30);
+  Color got = PixelAt(ReadScreen(), 16, 16);
+  EXPECT_TRUE(Near(got, {0, 1, 0, 1})) << ToText(got);
+}
+
 TEST_F(GlTest, CullingMaskLeavesOutOtherLayers) {
   OpenWindow(32, 32);
   Camera* cam = MakeCamera({0, 0, 0, 1});
