@@ -18,7 +18,7 @@ bool JsonLinesFile::Append(const std::string& path, const std::vector<std::strin
   std::string why;
   if (!OutputFile::Append(path, text, why)) {
     Log::Warning("Cannot write the service log " + path + ": it " + why + "; " + std::to_string(lines.size()) +
-                 " lines dropped");
+                 (lines.size() == 1 ? " line dropped" : " lines dropped"));
     return false;
   }
   return true;

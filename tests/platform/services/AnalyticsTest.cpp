@@ -143,7 +143,7 @@ TEST(ServiceLogTest, ALogThatIsNoRegularFileIsSkippedWithoutWaiting) {
   DesktopAttribution attribution(folder.Path());
   attribution.Init("key", "id");
   EXPECT_TRUE(log.Has("Cannot write the service log " + attribution.FilePath() +
-                      ": it is not a regular file (a device or a pipe); 1 lines dropped"));
+                      ": it is not a regular file (a device or a pipe); 1 line dropped"));
   {
     DesktopEventAnalytics analytics(folder.Path());
     analytics.ReportEvent("level_start", EventParams{});
@@ -156,7 +156,7 @@ TEST(ServiceLogTest, ALogThatIsNoRegularFileIsSkippedWithoutWaiting) {
   progression.Initialize();
   progression.AddProgressionEvent(ProgressionStatus::Start, "0.1.0", "00001");
   EXPECT_TRUE(log.Has("Cannot write the service log " + progression.FilePath() +
-                      ": it is a folder, not a file; 1 lines dropped"));
+                      ": it is a folder, not a file; 1 line dropped"));
   EXPECT_FALSE(attributionLog.Unblocked());
   EXPECT_FALSE(eventLog.Unblocked());
 }

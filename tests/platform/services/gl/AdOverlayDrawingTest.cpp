@@ -135,12 +135,13 @@ std::string Text(const Rect& r) {
 
 struct WindowSize {
   int width, height;
+  friend void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 };
 
 class AdCardLayoutTest : public AdOverlayDrawingTest, public ::testing::WithParamInterface<WindowSize> {};
 
-// On a window of any shape the card's three lines stay in boxes of their own, one below the other,
-// and each is drawn inside its box.
+// On a window of any shape the card lies within the window, and its three lines stay in boxes of
+// their own, one below the other, each drawn inside its box.
 TEST_P(AdCardLayoutTest, TitleCountdownAndHintNeverMeet) {
   const WindowSize size = GetParam();
   OpenWindow(size.width, size.height);
@@ -185,6 +186,11 @@ TEST_P(AdCardLayoutTest, TitleCountdownAndHintNeverMeet) {
          rewarded ? Color{0.98f, 0.74f, 0.18f, 1} : Color{0.20f, 0.55f, 0.95f, 1}, 0.02f},
         {"hint", &AdScreenView::subtitleBox, {0.70f, 0.72f, 0.76f, 1}, 0.012f},
     };
+    // The whole card, its head and its track within the window, whatever its shape.
+    const Rect window{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+    EXPECT_TRUE(Inside(v.card, window)) << "card " << Text(v.card);
+    EXPECT_TRUE(Inside(v.cardHead, v.card)) << "head " << Text(v.cardHead);
+    EXPECT_TRUE(Inside(v.progressTrack, v.card)) << "track " << Text(v.progressTrack);
     // Between the card's coloured head and its progress track, which share the countdown's colour.
     const Rect face{v.card.x, v.progressTrack.yMax(), v.card.width, v.cardHead.y - v.progressTrack.yMax()};
     Rect above = {face.x, face.yMax(), face.width, 0};
