@@ -99,7 +99,11 @@ bool WriteNow(Store& s, const Changes& changes, bool closing = false) {
   if (db.Write(all, kSaveWait, error)) {
     s.known.Add(all);
     s.lockedOut = false;
-    if (!s.pending.Empty())
+    // Once the store has fallen back to memory, what waited there stays in memory: no file has it.
+    if (!s.pending.Empty() && db.Path().empty())
+      Log::Warning(s.pending.Keys() + ", which an earlier save could not write, stay in memory with the rest of "
+                   "this run's progress; no file holds them");
+    else if (!s.pending.Empty())
       Log::Info(where + " now holds " + s.pending.Keys() + ", kept in memory since an earlier save could not write them");
     s.pending = {};
     return true;

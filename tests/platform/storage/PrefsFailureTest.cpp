@@ -243,6 +243,26 @@ TEST_F(PrefsFailureTest, ASaveTheDiskFailsIsNeverHalfWritten) {
   }
 }
 
+// A save the disk did not take waits in memory; when the file then cannot even be read, the store
+// goes on in memory, and what waited is never said to be in a file.
+TEST_F(PrefsFailureTest, ASaveThatWaitedIsNeverSaidToBeInAFileOnceTheStoreIsInMemory) {
+  FailingFileSystem disk("prefs.db");
+  ASSERT_TRUE(SaveWin(kBefore));
+  disk.Set(Fault::DiskFull);
+  EXPECT_FALSE(SaveWin(kWon));
+  disk.Set(Fault::ReadError);
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("a key never read", -1), -1);
+  ASSERT_TRUE(log.HasPart("progress of this run is kept in memory only"));
+  PlayerPrefs::Save();
+  EXPECT_EQ(InStore(), kWon);
+  EXPECT_FALSE(log.HasPart("now holds")) << "no file holds the win";
+  EXPECT_TRUE(log.HasPart(std::string(kWinKeys) + ", which an earlier save could not write, stay in memory"));
+  disk.Set(Fault::None);
+  PlayerPrefs::Close();
+  EXPECT_EQ(InFile(), kBefore);
+}
+
 // Another program holds a lock on the file (writing, or in a read that stops a commit): a save
 // waits for it once, briefly, and writes nothing; what it could not write is read back from
 // memory and goes to the file with the next write once the lock is free.
