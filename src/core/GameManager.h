@@ -606,7 +606,7 @@ class GameManager final : public tw::Component, public DigRun {
   /// The finish pad at the end of the finish road piece, which starts at `z`, and the reward field.
   void PlaceFinish(float z, tw::GameObject* piece, const std::string& segment);
   /// A slope waiting from an earlier segment lands on the piece just placed.
-  void LandPendingSlope(const std::string& segment);
+  void LandPendingSlope(const RoadPlan::Piece& planned);
   /// A content token's arch, coin row and obstacle, on the last piece (the finish road piece for
   /// the obstacles of a finish segment).
   void PlaceContent(const RoadPlan::Content& content, const RoadPlan::Piece& planned, tw::GameObject* piece);

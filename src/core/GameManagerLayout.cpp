@@ -208,7 +208,7 @@ void GameManager::PlaceRoad(const RoadPlan& plan) {
 
     if (planned.trampolineCoins) PlaceTrampolineCoins(piece, planned.text);
     if (planned.finish) PlaceFinish(z, piece, planned.text);
-    LandPendingSlope(planned.text);
+    LandPendingSlope(planned);
     for (const RoadPlan::Content& content : planned.contents) PlaceContent(content, planned, piece);
   }
 }
@@ -283,9 +283,11 @@ void GameManager::PlaceFinish(float z, GameObject* piece, const std::string& seg
   }
 }
 
-void GameManager::LandPendingSlope(const std::string& segment) {
-  // A slope waiting from an earlier segment lands on the piece just placed.
+void GameManager::LandPendingSlope(const RoadPlan::Piece& planned) {
+  // A slope waiting from an earlier segment lands on the piece just placed. It is read only now:
+  // the token may come from the level built before.
   if (pendingSlope.empty()) return;
+  const std::string& segment = planned.text;
   const RoadPlan::Slope slope = RoadPlan::ReadSlope(pendingSlope);
   pendingSlope.clear();
   GameObject* last = LastRoadPiece();
@@ -311,7 +313,7 @@ void GameManager::LandPendingSlope(const std::string& segment) {
         sj->InfusedJumpSpeed = slp_JumpCoef * end;
       }
       Log::Info("TrampoS1: " + segment);
-      if (TextOps::Contains(segment, "t")) {
+      if (planned.trampolineLanding) {
         Log::Info("TrampoSpawn" + segment);
         if (sj) sj->Jump_Pos = Vector2(start, start + Trampolines_LandOffset);
       }

@@ -95,6 +95,7 @@ RoadPlan RoadPlan::Read(const std::vector<std::string>& segments) {
     piece.gap = TextOps::Contains(t0, "g");
     piece.trampolineCoins = TextOps::Contains(t0, "c") && TextOps::Contains(t0, "t");
     piece.finish = TextOps::Contains(segment, "f");
+    piece.trampolineLanding = TextOps::Contains(segment, "t");
     piece.contents = ReadContents(tokens, segment);
     plan.pieces.push_back(std::move(piece));
   }

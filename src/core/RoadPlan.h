@@ -53,6 +53,9 @@ struct RoadPlan {
     bool trampolineCoins = false;
     /// The finish road piece: finish pad, reward field, no arches.
     bool finish = false;
+    /// The segment holds a "t" anywhere: a slope pad that lands on this piece lands the pair
+    /// `GameManager::Trampolines_LandOffset` past the piece's start.
+    bool trampolineLanding = false;
     std::vector<Content> contents;
   };
 

@@ -11,7 +11,8 @@
 namespace {
 
 /// One line per planned piece: its segment, template choice, flags and content tokens, e.g.
-/// "2 road0 gap {0: obstacle quiet}".
+/// "2 road0 gap {0: obstacle quiet}" ("tland": a slope pad landing there takes a trampoline's
+/// landing).
 std::vector<std::string> Describe(const RoadPlan& plan) {
   std::vector<std::string> out;
   for (const RoadPlan::Piece& p : plan.pieces) {
@@ -22,6 +23,7 @@ std::vector<std::string> Describe(const RoadPlan& plan) {
     if (p.gap) d += " gap";
     if (p.trampolineCoins) d += " coins";
     if (p.finish) d += " finish";
+    if (p.trampolineLanding) d += " tland";
     for (const RoadPlan::Content& c : p.contents) {
       d += " {" + c.token + ":";
       if (c.slope) d += " slope";
@@ -60,12 +62,13 @@ TEST(RoadPlan, LayoutRules) {
       // Segments that name nothing are left out: an empty piece token, no road or trampoline
       // letter, a name that is no road (the reward field only comes from the finish rule).
       {"/;c5/1/q1/rreward_field/r1", {"5 road0"}},
-      // Trampolines: coins with "c"; pulled back after a segment with a "t" (not the first).
-      {"t1/ct1/t1/r1", {"0 tramp t1", "1 tramp t1 offset-5 coins", "2 tramp t1 offset-5", "3 road0"}},
-      {"r1;t0/t1", {"0 road0 {t0: obstacle quiet}", "1 tramp t1 offset-5"}},
+      // Trampolines: coins with "c"; pulled back after a segment with a "t" (not the first). A "t"
+      // anywhere in a segment gives a slope pad landing on it a trampoline's landing.
+      {"t1/ct1/t1/r1", {"0 tramp t1 tland", "1 tramp t1 offset-5 coins tland", "2 tramp t1 offset-5 tland", "3 road0"}},
+      {"r1;t0/t1", {"0 road0 tland {t0: obstacle quiet}", "1 tramp t1 offset-5 tland"}},
       // A trampoline token that also reads as no road name: the trampoline's index stands.
       {"tr1/gr1-2f;o1;s1/rb1/b1.5",
-       {"0 tramp tr1 road-1", "1 road3 gap finish {o1: obstacle} {s1: slope obstacle}", "2 road43", "3 road49"}},
+       {"0 tramp tr1 road-1 tland", "1 road3 gap finish {o1: obstacle} {s1: slope obstacle}", "2 road43", "3 road49"}},
       // Arches: "a2" in the segment picks the other arch; none in a finish segment. An arch token
       // also reads as a coin row ("c" without "t"), whose group name rarely exists.
       {"r1;archa2/r1f;arch/b1.5;arch,x",
