@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RunEnvironment.h"
 #include "core/GameManager.h"
 #include "game/GameScene.h"
 #include "platform/engine/Engine.h"
@@ -22,6 +23,7 @@
 namespace {
 
 struct Scene {
+  tw::test::RunEnvironment env;  // the scene's saved progress and services are not the player's
   tw::Engine engine;
   GameManager* gm = nullptr;
   explicit Scene(int w = 540, int h = 960) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "RunEnvironment.h"
 #include "core/GameManager.h"
 #include "core/Spring_Jump.h"
 #include "game/GameScene.h"
@@ -21,12 +22,12 @@
 namespace {
 
 struct ShippedScene {
+  tw::test::RunEnvironment env;  // the scene's saved progress and services are not the player's
   tw::Engine engine;
   tw::InputSystem input;
   GameManager* gm = nullptr;
 
   explicit ShippedScene(const std::string& layout) {
-    tw::Input::Reset();
     engine.AddSystem(&input);
     tw::Time::SetFixedDeltaTime(kGameFixedStep);
     GameSceneOptions options;
@@ -37,7 +38,6 @@ struct ShippedScene {
     gm = GameManager::instance.get();
     gm->SaveLoad = false;
   }
-  ~ShippedScene() { tw::Input::Reset(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0 / 30);
