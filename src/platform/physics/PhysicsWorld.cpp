@@ -3,6 +3,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,41 @@ bool IsConcaveMesh(const ColliderEntry& e) {
   return e.collider->Kind() == Collider::ShapeKind::Mesh && !static_cast<MeshCollider*>(e.collider)->Convex();
 }
 
+/// Puts a batch of colliders in the order Bullet's tree takes them best. The tree puts a new leaf
+/// beside the nearest one and never rebalances, so a level's colliders entering in road order
+/// make it a chain, which every insert, query and step then walks from end to end (a long
+/// level's start cost the square of its length). In bit-reversed order of their places along the
+/// batch's longest axis, each half is begun before its quarters and the tree stays about
+/// log2(n) deep. Bullet moves them to its tree of fixed objects two steps later in the reverse
+/// order, which is as well spread.
+void SpreadOrder(std::vector<ColliderEntry*>& batch) {
+  const size_t n = batch.size();
+  if (n < 3) return;
+  std::vector<std::pair<Vector3, ColliderEntry*>> placed;
+  placed.reserve(n);
+  Vector3 lo = Vector3::one() * BT_LARGE_FLOAT, hi = -lo;
+  for (ColliderEntry* e : batch) {
+    btVector3 mn, mx;
+    e->shape->getAabb(e->object.getWorldTransform(), mn, mx);
+    const Vector3 c = Tw((mn + mx) * 0.5f);
+    lo = Vector3::Min(lo, c);
+    hi = Vector3::Max(hi, c);
+    placed.emplace_back(c, e);
+  }
+  const Vector3 spread = hi - lo;
+  const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+  std::stable_sort(placed.begin(), placed.end(),
+                   [axis](const auto& a, const auto& b) { return a.first[axis] < b.first[axis]; });
+  const int bits = std::bit_width(n - 1);
+  size_t k = 0;
+  for (size_t i = 0; i < (size_t{1} << bits); ++i) {
+    size_t r = 0;
+    for (int b = 0; b < bits; ++b)
+      if (i & (size_t{1} << b)) r |= size_t{1} << (bits - 1 - b);
+    if (r < n) batch[k++] = placed[r].second;
+  }
+}
+
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld* o) : owner(o) {
@@ -52,9 +88,21 @@ BodyEntry* PhysicsWorld::Impl::FindBody(const ColliderEntry& e) const {
   return nullptr;
 }
 
+void PhysicsWorld::Impl::EnterBroadphase() {
+  std::erase_if(entering, [](const ColliderEntry* e) { return !e->entering; });
+  SpreadOrder(entering);
+  for (ColliderEntry* e : entering) {
+    e->entering = false;
+    world.addCollisionObject(&e->object, 1, -1);
+    e->object.forceActivationState(ISLAND_SLEEPING);
+  }
+  entering.clear();
+}
+
 void PhysicsWorld::Impl::LeaveBroadphase(ColliderEntry& e) {
   if (!e.inBroadphase) return;
-  world.removeCollisionObject(&e.object);
+  if (e.entering) e.entering = false;  // not in yet: EnterBroadphase passes it by
+  else world.removeCollisionObject(&e.object);
   e.inBroadphase = false;
 }
 
@@ -210,6 +258,7 @@ void PhysicsWorld::Impl::Sync() {
     });
     for (ColliderEntry* e : movedScratch) SyncCollider(*e, false);
   }
+  EnterBroadphase();
   for (auto& b : bodies) {
     if (b->partsDirty) RebuildCompound(*b);
     else if (b->partPosesDirty) UpdatePartPoses(*b);
@@ -264,6 +313,22 @@ int PhysicsWorld::ColliderCount() const { return static_cast<int>(impl_->collide
 
 int PhysicsWorld::BodyCount() const { return static_cast<int>(impl_->bodies.size()); }
 
+int PhysicsWorld::BroadphaseDepth() const {
+  int deepest = 0;
+  std::vector<std::pair<const btDbvtNode*, int>> open;
+  for (const btDbvt& tree : impl_->broadphase.m_sets) {
+    if (tree.m_root) open.emplace_back(tree.m_root, 1);
+    while (!open.empty()) {
+      const auto [node, depth] = open.back();
+      open.pop_back();
+      deepest = std::max(deepest, depth);
+      if (node->isinternal())
+        for (const btDbvtNode* child : node->childs) open.emplace_back(child, depth + 1);
+    }
+  }
+  return deepest;
+}
+
 void PhysicsWorld::AddCollider(Collider* c) {
   Impl& w = *impl_;
   if (Impl::EntryOf(c)) return;
@@ -272,6 +337,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
   e->transform = c->transform();
   e->world = this;
   e->index = w.colliders.size();
+  e->key = c->InstanceId();
   e->object.setUserPointer(static_cast<ObjectRef*>(e.get()));
   e->meshDirty = c->Kind() == Collider::ShapeKind::Mesh;
   if (e->meshDirty) w.BuildMesh(*e);
@@ -347,6 +413,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   b->compound = std::make_unique<btCompoundShape>(true, 4);
   btRigidBody::btRigidBodyConstructionInfo info(rb->Mass(), nullptr, b->compound.get());
   b->rigid = std::make_unique<btRigidBody>(info);
+  b->key = rb->InstanceId();
   b->rigid->setUserPointer(static_cast<ObjectRef*>(b.get()));
   b->lastPosition = rb->transform()->Position();
   b->lastRotation = rb->transform()->Rotation();

@@ -60,6 +60,8 @@ class PhysicsWorld final : public EngineSystem {
   /// Number of colliders and bodies in the world (for tools and tests).
   int ColliderCount() const;
   int BodyCount() const;
+  /// How deep the deepest object lies in the broadphase's trees (for tools and tests).
+  int BroadphaseDepth() const;
 
  private:
   friend class Collider;

@@ -2,6 +2,7 @@
 // enter, stay and exit callbacks of the pairs that touch after a step.
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -179,12 +180,19 @@ void PhysicsWorld::Impl::Contacts() {
   touchingNow.clear();
   for (const auto& [key, i] : eventIndex) touchingNow.push_back({key, events[i].trigger});
   std::sort(touchingNow.begin(), touchingNow.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  for (const auto& [key, trigger] : touching) {
-    auto it = std::lower_bound(touchingNow.begin(), touchingNow.end(), key,
+  parted.clear();
+  for (const auto& entry : touching) {
+    auto it = std::lower_bound(touchingNow.begin(), touchingNow.end(), entry.first,
                                [](const auto& e, const PairKey& k) { return e.first < k; });
-    if (it == touchingNow.end() || !(it->first == key))
-      addEvent(Phase::Exit, trigger, const_cast<Collider*>(key.first), const_cast<Collider*>(key.second));
+    if (it == touchingNow.end() || !(it->first == entry.first)) parted.push_back(entry);
   }
+  // The pairs that parted in the order of their colliders' ids, not of where they lie in memory.
+  std::sort(parted.begin(), parted.end(), [](const auto& x, const auto& y) {
+    return std::pair(x.first.first->InstanceId(), x.first.second->InstanceId()) <
+           std::pair(y.first.first->InstanceId(), y.first.second->InstanceId());
+  });
+  for (const auto& [key, trigger] : parted)
+    addEvent(Phase::Exit, trigger, const_cast<Collider*>(key.first), const_cast<Collider*>(key.second));
   touching.swap(touchingNow);
   for (size_t i = 0; i < count; ++i) {
     const ContactEvent& ev = events[i];

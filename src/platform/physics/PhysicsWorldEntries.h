@@ -4,6 +4,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,9 @@ enum class ColliderRole {
 /// What a Bullet collision object stands for (its user pointer).
 struct ObjectRef {
   enum Kind { kCollider, kBody } kind;
+  /// The instance id of the collider or body: queries test the objects they find in the order
+  /// of these keys, newest first, not in the order of Bullet's tree.
+  uint64_t key = 0;
 };
 
 struct ColliderEntry : ObjectRef {
@@ -88,6 +92,7 @@ struct ColliderEntry : ObjectRef {
   ColliderRole role = ColliderRole::Static;
   BodyEntry* body = nullptr;  // the body it moves with
   bool inBroadphase = false;
+  bool entering = false;  // put into the broadphase at the end of the sync (see EnterBroadphase)
   bool shapeDirty = true;
   bool meshDirty = true;
   bool havePose = false;

@@ -93,6 +93,10 @@ struct PhysicsWorld::Impl {
   void Mark() { dirty = true; }
   /// The nearest body on the collider's object or above it.
   BodyEntry* FindBody(const ColliderEntry& e) const;
+  /// Colliders whose objects go into Bullet's broadphase at the end of this sync.
+  std::vector<ColliderEntry*> entering;
+  /// Puts `entering` into the broadphase, in an order that keeps Bullet's tree shallow.
+  void EnterBroadphase();
   /// Takes the collider's object out of Bullet's broadphase.
   void LeaveBroadphase(ColliderEntry& e);
   /// Makes the collider stand alone, be a trigger or be a part of `body`.
@@ -144,12 +148,17 @@ struct PhysicsWorld::Impl {
 
   /// Every hit of a cast, for the queries that keep only the nearest few.
   std::vector<RaycastHit> scratch;
+  /// The objects a query's broadphase pass met (queries do not nest).
+  std::vector<const btCollisionObject*> found;
+  /// Calls `fn` with every object in `found` in the order of their keys, and empties it.
+  template <class F>
+  void VisitFound(F&& fn);
   /// Whether a query with this setting meets triggers.
   bool HitsTriggers(QueryTriggerInteraction q) const;
   /// Clips a cast to the box around everything in the world; false when it misses the box.
   bool ClipToWorld(Vector3 o, Vector3 d, float grow, float& tEnd);
   /// Calls `fn` with every collision object whose broadphase box the segment (grown by `grow`)
-  /// meets.
+  /// meets, in the order of their keys.
   template <class F>
   void VisitRay(Vector3 o, Vector3 d, float tEnd, float grow, F&& fn);
   /// Whether the world sphere meets the collider.
@@ -175,10 +184,12 @@ struct PhysicsWorld::Impl {
     std::vector<detail::TouchPoint> points;
   };
   // Scratch of Contacts and the deliveries, kept so that a steady step allocates nothing: the
-  // events (their point lists keep their room), the pair index, the next touching list.
+  // events (their point lists keep their room), the pair index, the next touching list, the
+  // pairs that parted.
   std::vector<ContactEvent> events;
   std::vector<std::pair<PairKey, size_t>> eventIndex;
   std::vector<std::pair<PairKey, bool>> touchingNow;
+  std::vector<std::pair<PairKey, bool>> parted;
   std::vector<std::shared_ptr<Component>> deliverList;
   Collision deliverCollision;
 

@@ -2,6 +2,7 @@
 // broadphase and tested exactly against each collider's shape.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -23,11 +24,10 @@ using detail::Tw;
 
 namespace {
 
-/// Visits the broadphase entries along a segment (optionally grown by a box, for sweeps).
-template <class F>
+/// Gathers the broadphase entries along a segment (optionally grown by a box, for sweeps).
 struct RayVisitor final : btBroadphaseRayCallback {
-  F& fn;
-  RayVisitor(F& f, const btVector3& from, const btVector3& to) : fn(f) {
+  std::vector<const btCollisionObject*>& found;
+  RayVisitor(std::vector<const btCollisionObject*>& f, const btVector3& from, const btVector3& to) : found(f) {
     btVector3 dir = (to - from);
     btScalar len = dir.length();
     dir = len > 0 ? dir / len : btVector3(0, 0, 1);
@@ -38,20 +38,25 @@ struct RayVisitor final : btBroadphaseRayCallback {
     m_lambda_max = dir.dot(to - from);
   }
   bool process(const btBroadphaseProxy* proxy) override {
-    fn(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
 };
 
-template <class F>
+/// Gathers the broadphase entries whose boxes meet a box.
 struct AabbVisitor final : btBroadphaseAabbCallback {
-  F& fn;
-  explicit AabbVisitor(F& f) : fn(f) {}
+  std::vector<const btCollisionObject*>& found;
+  explicit AabbVisitor(std::vector<const btCollisionObject*>& f) : found(f) {}
   bool process(const btBroadphaseProxy* proxy) override {
-    fn(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
 };
+
+uint64_t KeyOf(const btCollisionObject* o) {
+  auto* r = static_cast<const ObjectRef*>(o->getUserPointer());
+  return r ? r->key : 0;
+}
 
 /// Calls `fn(a, b, c, triangleIndex)` for the local-space triangles a tree reports.
 template <class F>
@@ -264,10 +269,23 @@ bool PhysicsWorld::Impl::ClipToWorld(Vector3 o, Vector3 d, float grow, float& tE
 }
 
 template <class F>
+void PhysicsWorld::Impl::VisitFound(F&& fn) {
+  // Bullet's tree gives them in an order of its own shape. Newest first, whatever that shape:
+  // of two colliders hit at exactly the same distance the one made last is the nearest, and
+  // hits at an equal distance are listed in that order (what the tree mostly did when it grew
+  // as a chain, each collider beside the one before).
+  std::sort(found.begin(), found.end(),
+            [](const btCollisionObject* a, const btCollisionObject* b) { return KeyOf(a) > KeyOf(b); });
+  for (const btCollisionObject* o : found) fn(o);
+  found.clear();
+}
+
+template <class F>
 void PhysicsWorld::Impl::VisitRay(Vector3 o, Vector3 d, float tEnd, float grow, F&& fn) {
   btVector3 from = Bt(o), to = Bt(o + d * tEnd);
-  RayVisitor<F> visitor(fn, from, to);
+  RayVisitor visitor(found, from, to);
   broadphase.rayTest(from, to, visitor, btVector3(-grow, -grow, -grow), btVector3(grow, grow, grow));
+  VisitFound(fn);
 }
 
 bool PhysicsWorld::Impl::SphereOverlaps(const ColliderEntry& e, Vector3 c, float r) {
@@ -485,8 +503,9 @@ void PhysicsWorld::OverlapSphere(Vector3 c, float radius, int layerMask, QueryTr
     const ColliderEntry* e = Candidate(obj, layerMask, hitTriggers);
     if (e && w.SphereOverlaps(*e, c, radius)) out.push_back(e->collider);
   };
-  AabbVisitor<decltype(fn)> visitor(fn);
+  AabbVisitor visitor(w.found);
   w.broadphase.aabbTest(Bt(c - Vector3::one() * radius), Bt(c + Vector3::one() * radius), visitor);
+  w.VisitFound(fn);
 }
 
 }  // namespace tw

@@ -288,11 +288,11 @@ void PhysicsWorld::Impl::UpdateGeometry(ColliderEntry& e) {
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (e.role != ColliderRole::Static) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     e.object.setCollisionFlags(flags);
-    world.addCollisionObject(&e.object, 1, -1);
-    e.object.forceActivationState(ISLAND_SLEEPING);
     e.inBroadphase = true;
+    e.entering = true;
+    entering.push_back(&e);
     if (e.body && e.role == ColliderRole::Part) e.body->partsDirty = true;
-  } else {
+  } else if (!e.entering) {
     world.updateSingleAabb(&e.object);
   }
   if (e.body && e.role == ColliderRole::Part) e.body->partPosesDirty = true;
