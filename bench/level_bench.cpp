@@ -195,8 +195,10 @@ BENCHMARK(BM_LevelStart)->DenseRange(1, ShippedLevelCount())->Unit(benchmark::kM
 /// end reloads the scene (its objects freed at once, the scene built again) and the new scene's
 /// first frame (the level start, the holes dug under the pickups). Each level's median start
 /// (L01...) and the slowest of them ("slowest_ms"). "first_ms" is the longest level's first load
-/// and start in the process (the rig's own, run alone in a process: nothing of it made before).
-/// Target: 16 ms on every shipped level.
+/// and start in the process: taken in the first repetition only (a later one finds the heap, the
+/// pages and the caches the first one left) and reported as it was in every repetition, so that
+/// the median is that figure. Run the benchmark alone in a process, several processes for a
+/// spread. Target: 16 ms on every shipped level.
 void BM_NextLevelStart(benchmark::State& state) {
   int level = LongestLevel();
   const auto t0 = std::chrono::steady_clock::now();
@@ -231,7 +233,8 @@ void BM_NextLevelStart(benchmark::State& state) {
     state.counters[(l < 10 ? "L0" : "L") + std::to_string(l)] = median;
   }
   state.counters["slowest_ms"] = slowest;
-  state.counters["first_ms"] = first;
+  static const double firstInProcess = first;  // the first repetition's, for every repetition
+  state.counters["first_ms"] = firstInProcess;
 }
 BENCHMARK(BM_NextLevelStart)->Unit(benchmark::kMillisecond)->Iterations(220);
 

@@ -83,9 +83,10 @@ namespace {
 /// time (540 x 960 offscreen). It is a later frame's drawing plus what only a first drawing does:
 /// every mesh and texture of the level goes up to the graphics memory, and the driver readies
 /// each shader at its first draw (the software driver builds its own form of a program then, not
-/// when the program is linked as the context opens), so it costs about twice a later frame:
-/// "later_ms" is the median of the three drawn frames after each first one, "load_ms" the
-/// scene's build.
+/// when the program is linked as the context opens). On the software driver it has cost one and
+/// a half to three times a later frame, the share moving with the machine's load: "later_ms" is
+/// the median of the three drawn frames after each first one, to read the two together;
+/// "load_ms" is the scene's build.
 void BM_FirstDrawnFrame(benchmark::State& state) {
   BenchGameData data;
   std::vector<double> later;
