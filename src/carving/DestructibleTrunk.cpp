@@ -131,7 +131,10 @@ void DestructibleTrunk::SetupTrunk() {
   blockSizeInt = static_cast<int64_t>(static_cast<float>(blockSize * ClipCoords::Scale));
   Initialize();
   transform()->SetLocalRotation(tw::Quaternion::Euler(90, 0, 0));
+  reachBlockSize = blockSize;
+  reachPlacements = 0;
   ready = true;
+  ClipTargetRegistry::Instance().ReachChanged();
 }
 
 void DestructibleTrunk::Initialize() {
@@ -216,25 +219,32 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
     face->DrawBrushInTrunkSpace(brush.GetMesh(), ox, oz, faceSize.x, faceSize.y, mode);
 }
 
-bool DestructibleTrunk::OutOfReach(const ClipBounds& b) {
-  if (!ready) return true;  // Clip returns at once
+const ClipBounds& DestructibleTrunk::Reach() {
   const uint64_t placements = tw::Transform::ChangeCount();
-  if (placements != reachPlacements || blockSize != reachBlockSize || resolutionX != reachResolutionX ||
-      resolutionY != reachResolutionY) {
+  if (placements != reachPlacements) {
     const Vector3 pos = transform()->Position();
     // Two blocks beyond the face (the block range rounds toward zero, so a brush less than a
     // block off the face still gets a row or column looked at), and room for the rounding of
     // the range's sums far from the origin.
-    const float margin =
-        2 * blockSize + 1e-5f * (1 + std::fabs(pos.x) + std::fabs(pos.z) + std::fabs(faceSize.x) + std::fabs(faceSize.y));
+    const float margin = 2 * reachBlockSize + 1e-5f * (1 + std::fabs(pos.x) + std::fabs(pos.z) + std::fabs(faceSize.x) +
+                                                       std::fabs(faceSize.y));
     reach = {{std::min(pos.x, pos.x + faceSize.x) - margin, std::min(pos.z, pos.z + faceSize.y) - margin},
              {std::max(pos.x, pos.x + faceSize.x) + margin, std::max(pos.z, pos.z + faceSize.y) + margin}};
     reachPlacements = placements;
-    reachBlockSize = blockSize;
-    reachResolutionX = resolutionX;
-    reachResolutionY = resolutionY;
   }
-  return b.max.x < reach.min.x || b.min.x > reach.max.x || b.max.y < reach.min.y || b.min.y > reach.max.y;
+  return reach;
+}
+
+bool DestructibleTrunk::OutOfReach(const ClipBounds& b) {
+  if (!ready) return true;  // Clip returns at once
+  const ClipBounds& r = Reach();
+  return b.max.x < r.min.x || b.min.x > r.max.x || b.max.y < r.min.y || b.min.y > r.max.y;
+}
+
+bool DestructibleTrunk::ReachBounds(ClipBounds& out) {
+  if (!ready) return false;  // asked every time, and out of reach of every brush
+  out = Reach();
+  return true;
 }
 
 bool DestructibleTrunk::MovedOutline(IClip& brush, float ox, float oz, IntPolygon& moved) const {

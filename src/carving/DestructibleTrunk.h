@@ -40,9 +40,12 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   void Initialize();
   void ExecuteClip(IClip& brush, ClipMode mode) override;
   void ExecuteClip_Force(IClip& brush, ClipMode mode) override;
-  /// True for bounds more than two blocks (and a rounding's worth) off the face on some side, or
-  /// for a trunk not set up: its clips would find no block in reach and paint nothing.
+  /// True for bounds more than two blocks (of the edge it was set up with, and a rounding's
+  /// worth) off the face on some side, or for a trunk not set up: its clips would find no block
+  /// in reach and paint nothing.
   bool OutOfReach(const ClipBounds& brushBounds) override;
+  /// The face grown by OutOfReach's margin, once the trunk is set up.
+  bool ReachBounds(ClipBounds& reach) override;
   /// Joins every block's walls into the wall mesh.
   void UpdateEdgeMesh();
   /// Rebuilds the walls once when a clip changed a block since the last rebuild: a frame's
@@ -88,10 +91,11 @@ class DestructibleTrunk final : public tw::Component, public IClipTarget {
   /// A block was cut or added to since the set-up (until then the trunk is whole).
   bool changedSinceSetUp = false;
   Grid setUp;
-  /// OutOfReach's rectangle, worked out for the placements (Transform::ChangeCount) and the grid
-  /// settings it was worked out with.
+  /// OutOfReach's rectangle, worked out for the placements (Transform::ChangeCount) it was
+  /// worked out with.
+  const ClipBounds& Reach();
   ClipBounds reach;
   uint64_t reachPlacements = 0;
+  /// The block edge the face was set up with: the reach's margin, like the face's size.
   float reachBlockSize = 0;
-  int reachResolutionX = 0, reachResolutionY = 0;
 };

@@ -19,4 +19,12 @@ class IClipTarget {
     (void)brushBounds;
     return false;
   }
+  /// The rectangle (world x/z) that brush bounds must touch, edges included, for `OutOfReach`
+  /// to be false; false when the target has none, and is then asked about every brush. The
+  /// registry reads it again when a placement changed (`tw::Transform::ChangeCount`) or it was
+  /// told `ClipTargetRegistry::ReachChanged`.
+  virtual bool ReachBounds(ClipBounds& reach) {
+    (void)reach;
+    return false;
+  }
 };

@@ -273,14 +273,21 @@ TEST_F(DestructibleTrunkTest, AForcedBrushOutOfReachIsPassedWithoutACopyAndOneJu
 }
 
 // The registry passes a trunk by when it says a brush is out of its reach: wherever a brush lies
-// around a trunk, one it says so of asks for nothing and changes nothing when applied all the same.
+// around a trunk, one it says so of asks for nothing and changes nothing when applied all the same,
+// and it says so exactly of the brushes off the rectangle it gives the registry.
 TEST_F(DestructibleTrunkTest, ABrushATrunkSaysIsOutOfReachWouldChangeNothingOfIt) {
   DestructibleTrunk* trunk = MakeTrunk({10, 0, 20}, 4, 0.5f);  // face from (10, 20) to (12, 22)
   engine.Frame(1.0 / 30);
+  ClipBounds reach{};
+  ASSERT_TRUE(trunk->ReachBounds(reach));
   int out = 0, in = 0;
   for (float x = 6.05f; x < 16; x += 0.1f)
     for (float z = 16.05f; z < 26; z += 0.1f) {
       OutlineBrush brush({{x, z}, {x, z + 0.2f}, {x + 0.2f, z + 0.2f}, {x + 0.2f, z}}, {{x, z}, {x + 0.2f, z + 0.2f}});
+      const ClipBounds b = brush.GetBounds();
+      const bool offReach =
+          b.max.x < reach.min.x || b.min.x > reach.max.x || b.max.y < reach.min.y || b.min.y > reach.max.y;
+      ASSERT_EQ(trunk->OutOfReach(b), offReach) << x << ", " << z;
       if (!trunk->OutOfReach(brush.GetBounds())) {
         ++in;
         continue;
