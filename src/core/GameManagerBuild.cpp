@@ -2,6 +2,7 @@
 // with its collider, the level's dig brush and the start holes.
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 #include "carving/MeshCombine.h"
 #include "carving/RuntimeCircleClipper.h"
@@ -204,10 +205,18 @@ void GameManager::CombineRoad() {
 void GameManager::DigUnderObjects() {
   GameObject* root = BG_Parent.get();
   if (!root) return;
-  std::vector<GameObject*> objects;
-  for (auto* box : root->GetComponentsInChildren<tw::BoxCollider>())
-    if (TextOps::Contains(box->gameObject()->name, "coin")) objects.push_back(box->gameObject());
-  for (auto* pad : root->GetComponentsInChildren<Spring_Jump>())
-    if (!TextOps::Contains(pad->gameObject()->name, "arch")) objects.push_back(pad->gameObject());
+  // The coins' boxes in hierarchy order, then the pads but the arches' in hierarchy order, found
+  // in one walk of the level (an object once for each such component it has). Both classes are
+  // final: a type is told by one comparison instead of a search of the component's class tree.
+  std::vector<GameObject*> objects, pads;
+  root->ForEachInChildren(false, [&](const GameObject* g) {
+    const bool coin = TextOps::Contains(g->name, "coin"), arch = TextOps::Contains(g->name, "arch");
+    for (const auto& c : g->Components()) {
+      const std::type_info& type = typeid(*c);
+      if (coin && type == typeid(tw::BoxCollider) && !c->IsDestroyed()) objects.push_back(c->gameObject());
+      if (!arch && type == typeid(Spring_Jump) && !c->IsDestroyed()) pads.push_back(c->gameObject());
+    }
+  });
+  objects.insert(objects.end(), pads.begin(), pads.end());
   if (RuntimeCircleClipper* brush = RuntimeCircleClipper::instance.get()) brush->DigObjs(objects);
 }

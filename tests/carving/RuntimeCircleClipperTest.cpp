@@ -9,7 +9,9 @@
 #include "CarvingRig.h"
 #include "carving/AwakeCircleClipper.h"
 #include "carving/EarTriangulator.h"
+#include "core/Spring_Jump.h"
 #include "platform/base/Log.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 
 using namespace carving_test;
@@ -315,4 +317,43 @@ TEST_F(RuntimeCircleClipperTest, AMoveLongerThanABlockCutsEveryBlockItCrosses) {
   }
   EXPECT_TRUE(IsExactly(trunk->Blocks()[4 + 9 * 10].polygons, trunk->BlockSquare(4, 9)));
   EXPECT_TRUE(IsExactly(trunk->Blocks()[6 + 4 * 10].polygons, trunk->BlockSquare(6, 4)));
+}
+
+// The level start digs under every coin's box, then under every pad but the arches', each in
+// hierarchy order, active objects only: an object once for each such component it has.
+TEST_F(RuntimeCircleClipperTest, StartHolesGoUnderTheCoinsThenThePadsButTheArchesInHierarchyOrder) {
+  CharactersRig rig;
+  auto* brush = MakeBrush();
+  tw::GameObject* root = tw::GameObject::Create("BG_Parent");
+  rig.gm->BG_Parent = root;
+  float x = 0;
+  auto make = [&](const char* name, tw::GameObject* parent) {
+    tw::GameObject* go = tw::GameObject::Create(name, parent->transform());
+    go->transform()->SetPosition({x += 10, 0, 0});
+    return go;
+  };
+  make("spring_a", root)->AddComponent<Spring_Jump>();   // 10
+  tw::GameObject* row = make("coin row", root);          // 20: no box
+  make("coin_1", row)->AddComponent<tw::BoxCollider>();  // 30
+  tw::GameObject* twice = make("coin_2", row);           // 40
+  twice->AddComponent<tw::BoxCollider>();
+  twice->AddComponent<tw::BoxCollider>();
+  make("arch_3", root)->AddComponent<Spring_Jump>();    // 50
+  make("rock", root)->AddComponent<tw::BoxCollider>();  // 60
+  tw::GameObject* off = make("coin_off", root);         // 70
+  off->AddComponent<tw::BoxCollider>();
+  off->SetActive(false);
+  tw::GameObject* both = make("coin_pad", root);  // 80
+  both->AddComponent<Spring_Jump>();
+  both->AddComponent<tw::BoxCollider>();
+  tw::GameObject* gone = make("coin_gone", row);  // 90
+  engine.GetWorld().DestroyComponentNow(gone->AddComponent<tw::BoxCollider>());
+  make("spring_b", row)->AddComponent<Spring_Jump>();  // 100
+  row->transform()->SetAsFirstSibling();
+
+  rig.gm->DigUnderObjects();
+  std::vector<int> at;
+  for (const Dig& d : target->digs)
+    at.push_back(static_cast<int>(std::lround((d.bounds.min.x + d.bounds.max.x) / 2 - brush->Offset.x)));
+  EXPECT_EQ(at, (std::vector<int>{30, 40, 40, 80, 100, 10, 80}));
 }

@@ -79,6 +79,15 @@ class GameObject final : public Object {
     });
     return out;
   }
+  /// Calls `fn` with this object and each one below it, in hierarchy order; only active objects
+  /// unless told. One walk for a caller that looks for several things at once.
+  template <class F>
+  void ForEachInChildren(bool includeInactive, F&& fn) const {
+    Walk(includeInactive, [&](const GameObject* g) {
+      fn(g);
+      return true;
+    });
+  }
   /// First match on this object or its ancestors.
   template <class T>
   T* GetComponentInParent() const {

@@ -119,6 +119,14 @@ TEST_F(GameObjectTest, ComponentQueriesFollowHierarchyOrderAndActiveFilter) {
   EXPECT_EQ(a->GetComponentsInChildren<SpecialMarker>(true).size(), 2u);
   EXPECT_EQ(a1->GetComponentsInChildren<Marker>().size(), 0u);  // itself inactive
   EXPECT_EQ(Ids(a1->GetComponentsInChildren<Marker>(true)), "a1 a1x");
+  auto names = [](const GameObject* from, bool includeInactive) {
+    std::string out;
+    from->ForEachInChildren(includeInactive, [&](const GameObject* g) { out += (out.empty() ? "" : " ") + g->name; });
+    return out;
+  };
+  EXPECT_EQ(names(root, false), "root a a2 b c");
+  EXPECT_EQ(names(root, true), "root a a1 a1x a2 b c");
+  EXPECT_EQ(names(a1, false), "");
 
   EXPECT_EQ(a->GetComponentInChildren<Marker>()->id, "a");
   EXPECT_EQ(a1->GetComponentInChildren<Marker>(), nullptr);
