@@ -205,18 +205,35 @@ void GameManager::CombineRoad() {
 void GameManager::DigUnderObjects() {
   GameObject* root = BG_Parent.get();
   if (!root) return;
-  // The coins' boxes in hierarchy order, then the pads but the arches' in hierarchy order, found
-  // in one walk of the level (an object once for each such component it has). Both classes are
-  // final: a type is told by one comparison instead of a search of the component's class tree.
-  std::vector<GameObject*> objects, pads;
+  // The coins' boxes in hierarchy order, then the pads but the arches' in hierarchy order (an
+  // object once for each such component it has), active objects only. The coins are found in
+  // one walk that looks at the components of coins alone; BoxCollider is final, so a type is
+  // told by one comparison. The pads are the woken ones below the level, put in its order.
+  std::vector<GameObject*> objects;
   root->ForEachInChildren(false, [&](const GameObject* g) {
-    const bool coin = TextOps::Contains(g->name, "coin"), arch = TextOps::Contains(g->name, "arch");
-    for (const auto& c : g->Components()) {
-      const std::type_info& type = typeid(*c);
-      if (coin && type == typeid(tw::BoxCollider) && !c->IsDestroyed()) objects.push_back(c->gameObject());
-      if (!arch && type == typeid(Spring_Jump) && !c->IsDestroyed()) pads.push_back(c->gameObject());
-    }
+    if (!TextOps::Contains(g->name, "coin")) return;
+    for (const auto& c : g->Components())
+      if (typeid(*c) == typeid(tw::BoxCollider) && !c->IsDestroyed()) objects.push_back(c->gameObject());
   });
-  objects.insert(objects.end(), pads.begin(), pads.end());
+  std::vector<std::pair<std::vector<size_t>, GameObject*>> pads;
+  for (Spring_Jump* pad : Spring_Jump::Woken()) {
+    if (pad->IsDestroyed()) continue;
+    GameObject* g = pad->gameObject();
+    if (!g->ActiveInHierarchy() || TextOps::Contains(g->name, "arch")) continue;
+    std::vector<size_t> place;  // the sibling places from the level root down to the pad
+    const Transform* t = g->transform();
+    for (; t && t != root->transform(); t = t->Parent()) {
+      if (!t->Parent()) break;
+      const std::vector<Transform*>& kin = t->Parent()->Children();
+      place.push_back(static_cast<size_t>(std::find(kin.begin(), kin.end(), t) - kin.begin()));
+    }
+    if (t != root->transform()) continue;  // not in the level
+    std::reverse(place.begin(), place.end());
+    pads.emplace_back(std::move(place), g);
+  }
+  // Hierarchy order is the order of the places, an object before those below it; an object
+  // with two pads is listed twice.
+  std::stable_sort(pads.begin(), pads.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, g] : pads) objects.push_back(g);
   if (RuntimeCircleClipper* brush = RuntimeCircleClipper::instance.get()) brush->DigObjs(objects);
 }

@@ -1,5 +1,7 @@
 #include "core/Spring_Jump.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/TextOps.h"
 #include "platform/anim/Animator.h"
@@ -26,7 +28,24 @@ Color Blend(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+std::vector<Spring_Jump*>& WokenPads() {
+  static std::vector<Spring_Jump*> pads;
+  return pads;
+}
+
 }  // namespace
+
+Spring_Jump::~Spring_Jump() {
+  auto& pads = WokenPads();
+  if (auto it = std::find(pads.begin(), pads.end(), this); it != pads.end()) {
+    *it = pads.back();
+    pads.pop_back();
+  }
+}
+
+void Spring_Jump::Awake() { WokenPads().push_back(this); }
+
+const std::vector<Spring_Jump*>& Spring_Jump::Woken() { return WokenPads(); }
 
 void Spring_Jump::DeclareMethods(tw::MethodList& m) { m.Add("ArchGo_Do", &Spring_Jump::ArchGo_Do, this); }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Vector2.h"
@@ -62,6 +63,9 @@ class Spring_Jump final : public tw::Component {
   /// Debug trail of arch events.
   std::string debS;
 
+  ~Spring_Jump() override;
+  /// Lists the pad among the woken ones (`Woken`).
+  void Awake() override;
   /// Picks the jump factors by the object's name.
   void Start() override;
   /// The reach, arm, pass and miss checks.
@@ -70,6 +74,10 @@ class Spring_Jump final : public tw::Component {
 
   /// Marks this arch passed and starts its light-up.
   void ArchGo_Do();
+  /// Every pad and arch whose Awake has run and that is not freed, in no particular order: the
+  /// components of an object active in the hierarchy are among them, so the level start finds
+  /// its pads without looking at every component of the level. Main thread only.
+  static const std::vector<Spring_Jump*>& Woken();
 
  private:
   void TriggerJump();

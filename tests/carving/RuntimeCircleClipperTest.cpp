@@ -320,7 +320,7 @@ TEST_F(RuntimeCircleClipperTest, AMoveLongerThanABlockCutsEveryBlockItCrosses) {
 }
 
 // The level start digs under every coin's box, then under every pad but the arches', each in
-// hierarchy order, active objects only: an object once for each such component it has.
+// hierarchy order, active objects below the level only: an object once for each such component.
 TEST_F(RuntimeCircleClipperTest, StartHolesGoUnderTheCoinsThenThePadsButTheArchesInHierarchyOrder) {
   CharactersRig rig;
   auto* brush = MakeBrush();
@@ -332,7 +332,8 @@ TEST_F(RuntimeCircleClipperTest, StartHolesGoUnderTheCoinsThenThePadsButTheArche
     go->transform()->SetPosition({x += 10, 0, 0});
     return go;
   };
-  make("spring_a", root)->AddComponent<Spring_Jump>();   // 10
+  tw::GameObject* padA = make("spring_a", root);  // 10
+  padA->AddComponent<Spring_Jump>();
   tw::GameObject* row = make("coin row", root);          // 20: no box
   make("coin_1", row)->AddComponent<tw::BoxCollider>();  // 30
   tw::GameObject* twice = make("coin_2", row);           // 40
@@ -350,10 +351,25 @@ TEST_F(RuntimeCircleClipperTest, StartHolesGoUnderTheCoinsThenThePadsButTheArche
   engine.GetWorld().DestroyComponentNow(gone->AddComponent<tw::BoxCollider>());
   make("spring_b", row)->AddComponent<Spring_Jump>();  // 100
   row->transform()->SetAsFirstSibling();
+  make("spring_a_below", padA)->AddComponent<Spring_Jump>();  // 110: right after its parent
+  tw::GameObject* elsewhere = make("elsewhere", root);        // 120
+  elsewhere->transform()->SetParent(nullptr);
+  make("spring_elsewhere", elsewhere)->AddComponent<Spring_Jump>();  // 130: not in the level
+  tw::GameObject* hidden = make("hidden", root);                     // 140
+  make("spring_hidden", hidden)->AddComponent<Spring_Jump>();        // 150: below an inactive object
+  hidden->SetActive(false);
+  engine.GetWorld().DestroyComponentNow(make("spring_gone", root)->AddComponent<Spring_Jump>());  // 160
+  tw::GameObject* late = make("spring_late", root);  // 170: switched on after it was made
+  late->SetActive(false);
+  late->AddComponent<Spring_Jump>();
+  late->SetActive(true);
+  both->transform()->SetAsLastSibling();
+  root->transform()->SetPosition({0, 0, 0});
+  root->AddComponent<Spring_Jump>();  // 0: the level root itself comes first
 
   rig.gm->DigUnderObjects();
   std::vector<int> at;
   for (const Dig& d : target->digs)
     at.push_back(static_cast<int>(std::lround((d.bounds.min.x + d.bounds.max.x) / 2 - brush->Offset.x)));
-  EXPECT_EQ(at, (std::vector<int>{30, 40, 40, 80, 100, 10, 80}));
+  EXPECT_EQ(at, (std::vector<int>{30, 40, 40, 80, 0, 100, 10, 110, 170, 80}));
 }
