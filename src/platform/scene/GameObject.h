@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -49,14 +50,13 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+      if (T* t = As<T>(c.get()); t && !c->IsDestroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    AppendComponents(out);
     return out;
   }
   /// First match on this object or below, in hierarchy order; only active objects unless told.
@@ -74,7 +74,7 @@ class GameObject final : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     Walk(includeInactive, [&](const GameObject* g) {
-      for (T* t : g->GetComponents<T>()) out.push_back(t);
+      g->AppendComponents(out);
       return true;
     });
     return out;
@@ -117,6 +117,21 @@ class GameObject final : public Object {
   friend class Component;
   friend GameObject* InstantiateObject(const GameObject*, Transform*, bool, const Vector3*, const Quaternion*);
   void Attach(std::shared_ptr<Component> c);
+  /// `c` as a T, or nullptr. A final class is matched by its exact type, which costs no walk
+  /// of the class tree as a dynamic_cast does (a query over a level casts every component).
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
+  /// Adds this object's live T components to `out`, in order.
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (T* t = As<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+  }
   /// Visits this object and its descendants in hierarchy order; stops when `fn` returns false.
   template <class F>
   bool Walk(bool includeInactive, F&& fn) const;

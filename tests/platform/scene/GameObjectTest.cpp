@@ -22,6 +22,21 @@ class SpecialMarker : public Marker {
   using Marker::Marker;
 };
 
+/// A final class is matched by its exact type; one whose Component part does not come first too.
+class LeafMarker final : public Marker {
+  TW_COMPONENT(LeafMarker)
+
+ public:
+  using Marker::Marker;
+};
+struct Payload {
+  virtual ~Payload() = default;
+  int weight = 7;
+};
+class Crate final : public Payload, public Component {
+  TW_COMPONENT(Crate)
+};
+
 std::string Ids(const std::vector<Marker*>& list) {
   std::string s;
   for (Marker* m : list) s += (s.empty() ? "" : " ") + m->id;
@@ -148,6 +163,20 @@ TEST_F(GameObjectTest, ComponentQueriesFollowHierarchyOrderAndActiveFilter) {
   EXPECT_EQ(a2->GetComponentInParent<Marker>()->id, "a2");
   EXPECT_EQ(a2->GetComponentInParent<SpecialMarker>()->id, "a-special");
   EXPECT_EQ(b->GetComponentInParent<SpecialMarker>(), nullptr);
+
+  // Final classes: found by their own type and through their bases alike, at the same address.
+  a2->AddComponent<LeafMarker>("a2-leaf");
+  Crate* crate = a->AddComponent<Crate>();
+  c->AddComponent<Crate>();
+  EXPECT_EQ(Ids(root->GetComponentsInChildren<Marker>()), "root a a-special a2 a2-leaf b c");
+  ASSERT_EQ(root->GetComponentsInChildren<LeafMarker>().size(), 1u);
+  EXPECT_EQ(root->GetComponentsInChildren<LeafMarker>()[0]->id, "a2-leaf");
+  EXPECT_EQ(a2->GetComponentInParent<LeafMarker>()->id, "a2-leaf");
+  EXPECT_EQ(root->GetComponentsInChildren<Crate>(), (std::vector<Crate*>{crate, c->GetComponent<Crate>()}));
+  EXPECT_EQ(root->GetComponentInChildren<Crate>(), crate);
+  EXPECT_EQ(root->GetComponentInChildren<Crate>()->weight, 7);
+  EXPECT_EQ(a->GetComponents<Crate>(), std::vector<Crate*>{crate});
+  EXPECT_EQ(b->GetComponent<Crate>(), nullptr);
 }
 
 class Greeter : public Component {
