@@ -66,6 +66,44 @@ void GameObject::SetActive(bool on) {
   RefreshActive(p ? p->activeInHierarchy_ : true);
 }
 
+namespace {
+/// Lists a walk of the hierarchy works from, one stack for every object of the walk (and for
+/// walks started by its callbacks), so that switching a level on or off allocates no list per
+/// object. Each object's entries go on top and come off when it is done.
+std::vector<Transform*>& ChildStack() {
+  static std::vector<Transform*> stack;
+  return stack;
+}
+std::vector<std::shared_ptr<Component>>& ComponentStack() {
+  static std::vector<std::shared_ptr<Component>> stack;
+  return stack;
+}
+
+/// An object's components as they were before its callbacks, kept alive through them.
+class ComponentSnapshot {
+ public:
+  explicit ComponentSnapshot(const std::vector<std::shared_ptr<Component>>& list)
+      : base_(ComponentStack().size()), size_(list.size()) {
+    ComponentStack().insert(ComponentStack().end(), list.begin(), list.end());
+  }
+  ~ComponentSnapshot() {
+    // One at a time: a component freed here may start a walk that uses the stack.
+    auto& stack = ComponentStack();
+    while (stack.size() > base_) {
+      std::shared_ptr<Component> last = std::move(stack.back());
+      stack.pop_back();
+    }
+  }
+  ComponentSnapshot(const ComponentSnapshot&) = delete;
+  ComponentSnapshot& operator=(const ComponentSnapshot&) = delete;
+  size_t size() const { return size_; }
+  Component* operator[](size_t i) const { return ComponentStack()[base_ + i].get(); }
+
+ private:
+  size_t base_, size_;
+};
+}  // namespace
+
 void GameObject::RefreshActive(bool parentActive) {
   bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
@@ -74,15 +112,21 @@ void GameObject::RefreshActive(bool parentActive) {
     Activated();
   else
     Deactivated();
-  std::vector<Transform*> kids = transform_->Children();
-  for (Transform* k : kids) k->gameObject()->RefreshActive(activeInHierarchy_);
+  // The children as they are after this object's callbacks.
+  std::vector<Transform*>& kids = ChildStack();
+  const size_t base = kids.size();
+  kids.insert(kids.end(), transform_->Children().begin(), transform_->Children().end());
+  const size_t n = kids.size() - base;
+  for (size_t i = 0; i < n; ++i) kids[base + i]->gameObject()->RefreshActive(activeInHierarchy_);
+  kids.resize(base);
 }
 
 void GameObject::Activated() {
-  std::vector<std::shared_ptr<Component>> list = components_;
-  for (const auto& c : list) {
+  const ComponentSnapshot list(components_);
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (!activeInHierarchy_) return;  // switched off by an earlier callback: the rest wait
-    if (c->IsDestroyed() || c.get() == transform_) continue;
+    if (c->IsDestroyed() || c == transform_) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
       c->Awake();
@@ -90,23 +134,24 @@ void GameObject::Activated() {
     if (!activeInHierarchy_) return;
     if (!c->IsDestroyed() && c->enabled_ && !c->enableCalled_) {
       c->enableCalled_ = true;
-      CurrentWorld().Listen(c.get());
+      CurrentWorld().Listen(c);
       c->OnEnable();
-      CurrentWorld().QueueStart(c.get());
+      CurrentWorld().QueueStart(c);
     }
   }
 }
 
 void GameObject::Deactivated() {
-  std::vector<std::shared_ptr<Component>> list = components_;
-  for (const auto& c : list) {
-    if (c->IsDestroyed() || c.get() == transform_) continue;
+  const ComponentSnapshot list(components_);
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->IsDestroyed() || c == transform_) continue;
     if (c->enableCalled_) {
       c->enableCalled_ = false;
-      CurrentWorld().Unlisten(c.get());
+      CurrentWorld().Unlisten(c);
       c->OnDisable();
     }
-    StopRoutinesOf(c.get());
+    StopRoutinesOf(c);
   }
 }
 

@@ -86,6 +86,52 @@ TEST_F(LifecycleTest, DeactivatingAParentReachesEveryActiveChild) {
   EXPECT_EQ(TakeEvents(), Lines{});
 }
 
+/// Switches another hierarchy on or off from its own OnEnable / OnDisable.
+class Switcher : public Component {
+  TW_COMPONENT(Switcher)
+
+ public:
+  Handle<GameObject> other;
+  void OnEnable() override {
+    if (other) other->SetActive(true);
+  }
+  void OnDisable() override {
+    if (other) other->SetActive(false);
+  }
+};
+
+// A walk started by a callback of another walk does its own objects and leaves the rest of the
+// outer one as it was.
+TEST_F(LifecycleTest, AWalkStartedFromACallbackLeavesTheOuterWalkWhole) {
+  // root (a (a1 a2) b (b1)), other (o1 (o11) o2)
+  auto make = [](const char* name, Transform* parent) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<Recorder>(name);
+    return g;
+  };
+  GameObject* root = make("root", nullptr);
+  GameObject* a = make("a", root->transform());
+  make("a1", a->transform());
+  make("a2", a->transform());
+  GameObject* b = make("b", root->transform());
+  make("b1", b->transform());
+  GameObject* other = make("other", nullptr);
+  GameObject* o1 = make("o1", other->transform());
+  make("o11", o1->transform());
+  make("o2", other->transform());
+  a->AddComponent<Switcher>()->other = other;
+  a->AddComponent<Recorder>("a-last");
+  TakeEvents();
+  root->SetActive(false);
+  EXPECT_EQ(TakeEvents(), (Lines{"root.OnDisable", "a.OnDisable", "other.OnDisable", "o1.OnDisable", "o11.OnDisable",
+                                 "o2.OnDisable", "a-last.OnDisable", "a1.OnDisable", "a2.OnDisable", "b.OnDisable",
+                                 "b1.OnDisable"}));
+  root->SetActive(true);
+  EXPECT_EQ(TakeEvents(), (Lines{"root.OnEnable", "a.OnEnable", "other.OnEnable", "o1.OnEnable", "o11.OnEnable",
+                                 "o2.OnEnable", "a-last.OnEnable", "a1.OnEnable", "a2.OnEnable", "b.OnEnable",
+                                 "b1.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, EnablingAndDisablingAComponent) {
   GameObject* o = GameObject::Create("o");
   auto* r = o->AddComponent<Recorder>("a", true);
