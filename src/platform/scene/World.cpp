@@ -140,50 +140,54 @@ void World::FreeSome() {
   toFree_.erase(toFree_.end() - static_cast<std::ptrdiff_t>(n), toFree_.end());
 }
 
-void World::Collect(GameObject* go, std::vector<GameObject*>& out) {
+void World::Collect(GameObject* go, std::vector<GameObject*>& out, bool& anyEnabled) {
   out.push_back(go);
-  for (Transform* c : go->transform()->Children()) Collect(c->gameObject(), out);
+  if (!anyEnabled)
+    for (const auto& c : go->components_)
+      if (c->enableCalled_ && !c->IsDestroyed()) {
+        anyEnabled = true;
+        break;
+      }
+  for (Transform* c : go->transform()->Children()) Collect(c->gameObject(), out, anyEnabled);
 }
 
 void World::DestroyNow(GameObject* go) {
   if (!go || go->IsDestroyed()) return;
-  // Keep them alive through the callbacks even if lists change meanwhile.
-  std::vector<std::shared_ptr<Object>> keep;
+  // Nothing leaves the lists (and so nothing is freed) until the destroy is over: a compaction
+  // its callbacks ask for (an immediate destroy) is left to the one that follows every DestroyNow.
+  // The dying objects and their components stay alive through the callbacks that way, and each
+  // object's components can be walked in place.
+  ++destroying_;
   // OnDisable and OnDestroy may add components or children to the dying objects; those go with
   // them (a pass for each round of additions), or they would be left pointing at freed objects.
   std::vector<GameObject*> all;
-  // Each object's components as they were before its callbacks (which may add more); one list
-  // reused for every object.
-  std::vector<std::shared_ptr<Component>> those;
   bool settled = false;  // a pass ran no callback: `all` is the whole hierarchy as it stands
   for (int pass = 0; pass < 8; ++pass) {
     bool called = false;
     const uint64_t editsBefore = hierarchyEdits_;
     all.clear();
-    Collect(go, all);
-    for (GameObject* g : all) keep.push_back(g->shared_from_this());
+    // Most objects of a level going at once were switched off before: nothing to disable.
+    bool anyEnabled = false;
+    Collect(go, all, anyEnabled);
+    // Each object's components as they were before its callbacks: those added meanwhile go on
+    // the end of its list and wait for the next pass.
     for (GameObject* g : all) {
-      // Most objects of a level going at once were switched off before: nothing to disable.
-      if (std::none_of(g->components_.begin(), g->components_.end(),
-                       [](const auto& c) { return c->enableCalled_ && !c->IsDestroyed(); }))
-        continue;
-      those.assign(g->components_.begin(), g->components_.end());
-      for (const auto& c : those) {
-        if (c->IsDestroyed()) continue;
-        if (c->enableCalled_) {
-          c->enableCalled_ = false;
-          Unlisten(c.get());
-          called = true;
-          c->OnDisable();
-        }
+      if (!anyEnabled) break;
+      const size_t n = g->components_.size();
+      for (size_t i = 0; i < n; ++i) {
+        Component* c = g->components_[i].get();
+        if (c->IsDestroyed() || !c->enableCalled_) continue;
+        c->enableCalled_ = false;
+        Unlisten(c);
+        called = true;
+        c->OnDisable();
       }
     }
     bool any = false;
     for (GameObject* g : all) {
-      if (std::all_of(g->components_.begin(), g->components_.end(), [](const auto& c) { return c->IsDestroyed(); }))
-        continue;
-      those.assign(g->components_.begin(), g->components_.end());
-      for (const auto& c : those) {
+      const size_t n = g->components_.size();
+      for (size_t i = 0; i < n; ++i) {
+        Component* c = g->components_[i].get();
         if (c->IsDestroyed()) continue;
         any = true;
         if (c->awoken_) {
@@ -204,17 +208,17 @@ void World::DestroyNow(GameObject* go) {
       break;
     }
   }
-  those.clear();
   if (!settled) {
     all.clear();
-    Collect(go, all);
+    bool unused = false;
+    Collect(go, all, unused);
+    for (GameObject* g : all)
+      for (const auto& c : g->components_) c->MarkDestroyed();  // added in the last pass allowed
   }
-  for (GameObject* g : all) {
-    for (const auto& c : g->components_) c->MarkDestroyed();  // added in the last pass allowed
-    g->MarkDestroyed();
-  }
+  for (GameObject* g : all) g->MarkDestroyed();
   go->transform()->Detach();
   dirtyLists_ = true;
+  --destroying_;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -236,7 +240,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::Compact(bool spreadFrees) {
-  if (!dirtyLists_) return;
+  if (!dirtyLists_ || destroying_ > 0) return;
   dirtyLists_ = false;
   TidyPhases();  // before anything is freed
   // Objects that go as a whole take their components with them: only the objects that lost a

@@ -49,7 +49,8 @@ class World {
   /// (`spreadFrees`), objects leaving the world by the thousand (a level replaced) are freed over
   /// the following frames, a few hundred a frame; they are gone from the world at once.
   void ProcessDestroys(double now, bool spreadFrees = false);
-  /// Destroys an object and its children at once.
+  /// Destroys an object and its children at once. What its callbacks destroy (the dying objects
+  /// too) stays in the lists, alive, until it returns; the caller compacts after it.
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   /// Destroys every object; persistent roots (and their children) stay when asked.
@@ -64,7 +65,9 @@ class World {
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
 
  private:
-  void Collect(GameObject* go, std::vector<GameObject*>& out);
+  /// Adds `go` and its descendants in hierarchy order; raises `anyEnabled` when one of them has
+  /// an enabled component.
+  void Collect(GameObject* go, std::vector<GameObject*>& out, bool& anyEnabled);
   void Compact(bool spreadFrees = false);
   /// Frees some of the objects left to be freed later.
   void FreeSome();
@@ -94,6 +97,8 @@ class World {
   std::vector<std::shared_ptr<GameObject>> toFree_;
   static constexpr size_t kFreedAtOnce = 256;
   uint64_t hierarchyEdits_ = 0;
+  /// DestroyNow calls under way; the lists are compacted only when none is.
+  int destroying_ = 0;
 };
 
 }  // namespace tw

@@ -208,6 +208,48 @@ TEST_F(DestroyTest, ABareChildMadeByOnDestroyGoesToo) {
   Frame();
 }
 
+/// Destroys an object at once from its OnDestroy, and says how many Counted were freed by then.
+class Wrecker : public Component {
+  TW_COMPONENT(Wrecker)
+
+ public:
+  std::vector<Handle<GameObject>> targets;
+  void OnDestroy() override {
+    for (auto& t : targets) DestroyImmediate(t.get());
+    test::Events().push_back("wrecker.OnDestroy, freed " + std::to_string(Counted::freed));
+  }
+};
+
+// What the callbacks of a destroy destroy at once (an object of the dying hierarchy, another one)
+// stays alive, in its lists, until that destroy is over; a component destroyed earlier in the
+// frame stays in its object's list meanwhile, so the walk over that list finds the rest.
+TEST_F(DestroyTest, WhatItsCallbacksDestroyAtOnceStaysAliveUntilTheDestroyIsOver) {
+  GameObject* doomed = GameObject::Create("doomed");
+  auto* wrecker = doomed->AddComponent<Wrecker>();
+  auto* early = doomed->AddComponent<Recorder>("early");
+  doomed->AddComponent<Recorder>("late");
+  GameObject* kid = GameObject::Create("kid", doomed->transform());
+  kid->AddComponent<Recorder>("kid");
+  kid->AddComponent<Counted>();
+  GameObject* bystander = GameObject::Create("bystander");
+  bystander->AddComponent<Recorder>("bystander");
+  wrecker->targets = {kid, bystander};
+  Frame();
+  TakeEvents();
+  Counted::freed = 0;
+  Destroy(early);
+  Destroy(doomed);
+  Frame();
+  EXPECT_EQ(TakeEvents(), (Lines{"early.OnDisable", "early.OnDestroy", "late.OnDisable", "kid.OnDisable",
+                                 "kid.OnDestroy", "bystander.OnDisable", "bystander.OnDestroy",
+                                 "wrecker.OnDestroy, freed 0", "late.OnDestroy"}));
+  EXPECT_EQ(Counted::freed, 1);
+  EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+  EXPECT_EQ(GameObject::Find("bystander"), nullptr);
+  Frame();
+  EXPECT_EQ(TakeEvents(), Lines{});
+}
+
 TEST_F(DestroyTest, NeverActiveObjectsGetNoCallbacks) {
   GameObject* o = GameObject::Create("sleeper");
   o->SetActive(false);
