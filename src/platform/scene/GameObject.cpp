@@ -11,7 +11,8 @@ namespace tw {
 World& CurrentWorld();
 void StopRoutinesOf(Component* c);
 
-GameObject::GameObject(std::string objName) : name(std::move(objName)) {
+GameObject::GameObject(std::string objName, size_t componentRoom) : name(std::move(objName)) {
+  components_.reserve(componentRoom);
   auto t = std::make_shared<Transform>();
   t->owner_ = this;
   t->awoken_ = t->started_ = true;
@@ -203,7 +204,8 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
     detail::CloneScope scope;
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     std::function<GameObject*(const GameObject*, Transform*)> cloneTree = [&](const GameObject* src, Transform* dstParent) {
-      auto go = std::make_shared<GameObject>(src->name);
+      // Room for what the copy will hold, made once (a level is thousands of small copies).
+      auto go = std::make_shared<GameObject>(src->name, src->components_.size());
       go->tag = src->tag;
       go->layer = src->layer;
       go->activeSelf_ = src->activeSelf_;
@@ -216,8 +218,6 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
       raw->transform_->localPosition_ = src->transform_->localPosition_;
       raw->transform_->localRotation_ = src->transform_->localRotation_;
       raw->transform_->localScale_ = src->transform_->localScale_;
-      // Room for what the copy will hold, made once (a level is thousands of small copies).
-      raw->components_.reserve(src->components_.size());
       raw->transform_->children_.reserve(src->transform_->children_.size());
       scope.ctx.Add(src, raw);
       scope.ctx.Add(src->transform_, raw->transform_);

@@ -17,8 +17,9 @@ namespace tw {
 /// A scene object: name, tag, layer, active flags, a transform and components.
 class GameObject final : public Object {
  public:
-  /// Use `Create`: objects live in the engine's world.
-  explicit GameObject(std::string objName);
+  /// Use `Create`: objects live in the engine's world. `componentRoom`: how many components
+  /// (the transform among them) the list holds before it grows.
+  explicit GameObject(std::string objName, size_t componentRoom = 1);
   ~GameObject() override;
 
   /// Makes an active object at the root of the current scene (or under `parent`, keeping a
