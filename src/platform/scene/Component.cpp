@@ -19,6 +19,12 @@ const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(std::string_view t) const { return owner_ && owner_->tag == t; }
 
+void Component::SetEnableCalled(bool on) {
+  if (enableCalled_ == on) return;
+  enableCalled_ = on;
+  if (owner_) owner_->enabledComponents_ += on ? 1 : -1;
+}
+
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->ActiveInHierarchy() && !IsDestroyed();
 }
@@ -34,13 +40,13 @@ void Component::SetEnabled(bool on) {
       Awake();
     }
     if (!enableCalled_ && enabled_) {
-      enableCalled_ = true;
+      SetEnableCalled(true);
       CurrentWorld().Listen(this);
       OnEnable();
       CurrentWorld().QueueStart(this);
     }
   } else if (enableCalled_) {
-    enableCalled_ = false;
+    SetEnableCalled(false);
     CurrentWorld().Unlisten(this);
     OnDisable();
   }

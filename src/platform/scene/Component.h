@@ -135,6 +135,8 @@ class Component : public Object {
   friend class World;
   friend class Engine;
   friend GameObject* InstantiateObject(const GameObject*, Transform*, bool, const Vector3*, const Quaternion*);
+  /// Sets the OnEnable-called flag and keeps its owner's count of such components.
+  void SetEnableCalled(bool on);
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

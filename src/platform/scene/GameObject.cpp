@@ -42,7 +42,7 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
   raw->awoken_ = true;
   raw->Awake();
   if (!raw->IsDestroyed() && raw->enabled_ && activeInHierarchy_ && !raw->enableCalled_) {
-    raw->enableCalled_ = true;
+    raw->SetEnableCalled(true);
     CurrentWorld().Listen(raw);
     raw->OnEnable();
     CurrentWorld().QueueStart(raw);
@@ -134,7 +134,7 @@ void GameObject::Activated() {
     }
     if (!activeInHierarchy_) return;
     if (!c->IsDestroyed() && c->enabled_ && !c->enableCalled_) {
-      c->enableCalled_ = true;
+      c->SetEnableCalled(true);
       CurrentWorld().Listen(c);
       c->OnEnable();
       CurrentWorld().QueueStart(c);
@@ -148,7 +148,7 @@ void GameObject::Deactivated() {
     Component* c = list[i];
     if (c->IsDestroyed() || c == transform_) continue;
     if (c->enableCalled_) {
-      c->enableCalled_ = false;
+      c->SetEnableCalled(false);
       CurrentWorld().Unlisten(c);
       c->OnDisable();
     }

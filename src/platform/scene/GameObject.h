@@ -146,6 +146,9 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
   bool destroyQueued_ = false;
+  /// Components whose OnEnable ran and whose OnDisable has not: a walk that only has to know
+  /// whether there are any (a destroy) need not look at each component.
+  uint32_t enabledComponents_ = 0;
 };
 
 template <class F>

@@ -142,13 +142,12 @@ void World::FreeSome() {
 
 void World::Collect(GameObject* go, std::vector<GameObject*>& out, bool& anyEnabled) {
   out.push_back(go);
-  if (!anyEnabled)
-    for (const auto& c : go->components_)
-      if (c->enableCalled_ && !c->IsDestroyed()) {
-        anyEnabled = true;
-        break;
-      }
-  for (Transform* c : go->transform()->Children()) Collect(c->gameObject(), out, anyEnabled);
+  if (go->enabledComponents_ > 0) anyEnabled = true;
+  // A level's objects lie all over memory: asking for the children's lines together lets the
+  // memory fetch them at once rather than one after another.
+  const std::vector<Transform*>& kids = go->transform()->Children();
+  for (Transform* k : kids) __builtin_prefetch(k);
+  for (Transform* c : kids) Collect(c->gameObject(), out, anyEnabled);
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -177,14 +176,19 @@ void World::DestroyNow(GameObject* go) {
       for (size_t i = 0; i < n; ++i) {
         Component* c = g->components_[i].get();
         if (c->IsDestroyed() || !c->enableCalled_) continue;
-        c->enableCalled_ = false;
+        c->SetEnableCalled(false);
         Unlisten(c);
         called = true;
         c->OnDisable();
       }
     }
     bool any = false;
-    for (GameObject* g : all) {
+    for (size_t k = 0; k < all.size(); ++k) {
+      GameObject* g = all[k];
+      // The lists of the objects a few places on, then their components, asked for ahead.
+      if (k + 8 < all.size()) __builtin_prefetch(all[k + 8]->components_.data());
+      if (k + 4 < all.size())
+        for (const auto& c : all[k + 4]->components_) __builtin_prefetch(c.get());
       const size_t n = g->components_.size();
       for (size_t i = 0; i < n; ++i) {
         Component* c = g->components_[i].get();
@@ -229,7 +233,7 @@ void World::DestroyComponentNow(Component* c) {
   }
   auto keep = c->shared_from_this();
   if (c->enableCalled_) {
-    c->enableCalled_ = false;
+    c->SetEnableCalled(false);
     Unlisten(c);
     c->OnDisable();
   }
