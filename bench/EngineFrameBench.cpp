@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace {

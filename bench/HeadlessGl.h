@@ -13,7 +13,7 @@
 /// A headless window back end with its context open on `engine` (width x height offscreen), or
 /// null once the benchmark has been told why it is skipped.
 inline std::unique_ptr<tw::WindowBackend> OpenHeadlessGl(tw::Engine& engine, int width, int height,
-                                                        benchmark::State& state) {
+                                                         benchmark::State& state) {
   tw::Application::SetAssetPath(TW_ASSET_DIR);
   tw::AppOptions o;
   o.headless = true;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
@@ -116,9 +116,12 @@ struct SteadyScene {
     zone->SetIsTrigger(true);
     for (int i = 0; i < 12; ++i) {
       tw::GameObject* b = tw::GameObject::Create("body");
-      b->transform()->SetPosition({static_cast<float>(i % 4) * 2 - 3, 0.5f + static_cast<float>(i / 4), static_cast<float>(i % 3)});
-      if (i % 2) b->AddComponent<tw::SphereCollider>(0.5f);
-      else b->AddComponent<tw::BoxCollider>(tw::Vector3{1, 1, 1});
+      b->transform()->SetPosition(
+          {static_cast<float>(i % 4) * 2 - 3, 0.5f + static_cast<float>(i / 4), static_cast<float>(i % 3)});
+      if (i % 2)
+        b->AddComponent<tw::SphereCollider>(0.5f);
+      else
+        b->AddComponent<tw::BoxCollider>(tw::Vector3{1, 1, 1});
       b->AddComponent<tw::Rigidbody>();
       b->AddComponent<Toucher>();
     }

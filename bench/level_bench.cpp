@@ -17,9 +17,9 @@
 #include "game/GameScene.h"
 #include "game/LevelFiles.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Random.h"
@@ -152,7 +152,8 @@ double Settle(benchmark::State& state, GameRig& rig) {
   for (int i = 0; i < 30; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     rig.engine->Frame(1.0 / 30);
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    slowest =
+        std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   state.ResumeTiming();
   return slowest;
@@ -310,7 +311,9 @@ void BM_LevelFrame(benchmark::State& state) {
       for (const auto& o : rig->engine->GetWorld().Objects()) components += o->Components().size();
   }
   rig.reset();
-  const auto at = [](auto& v, size_t num, size_t den) { return v.empty() ? 0.0 : static_cast<double>(v[v.size() * num / den]); };
+  const auto at = [](auto& v, size_t num, size_t den) {
+    return v.empty() ? 0.0 : static_cast<double>(v[v.size() * num / den]);
+  };
   std::sort(allocations.begin(), allocations.end());
   std::sort(micros.begin(), micros.end());
   state.counters["allocs_median"] = at(allocations, 1, 2);

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "HeadlessGl.h"
 #include "AllocationCounter.h"
+#include "HeadlessGl.h"
 #include "paint/PaintTarget.h"
 #include "paint/SplatAtlas.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/WindowBackend.h"
 #include "platform/base/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/app/WindowBackend.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/MeshFilter.h"
@@ -65,13 +65,15 @@ void BM_QueueAndDrawBatchOf10Splats(benchmark::State& state) {
   if (!rig.ok) return;
   Brush brush = AtlasBrush();
   // One warm-up batch: the arrays, the queue and the program exist from here on.
-  for (int i = 0; i < 10; ++i) PaintTarget::PaintObject(rig.target, {0, 0, 0}, {0, 1, 0}, brush, tw::Quaternion::identity());
+  for (int i = 0; i < 10; ++i)
+    PaintTarget::PaintObject(rig.target, {0, 0, 0}, {0, 1, 0}, brush, tw::Quaternion::identity());
   rig.target->LateUpdate();
   uint64_t allocs = 0;
   for (auto _ : state) {
     const uint64_t before = AllocationCount();
     for (int i = 0; i < 10; ++i)
-      PaintTarget::PaintObject(rig.target, {0.1f * static_cast<float>(i), 0, 0}, {0, 1, 0}, brush, tw::Quaternion::identity());
+      PaintTarget::PaintObject(rig.target, {0.1f * static_cast<float>(i), 0, 0}, {0, 1, 0}, brush,
+                               tw::Quaternion::identity());
     rig.target->LateUpdate();
     allocs += AllocationCount() - before;
   }

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -44,9 +44,9 @@ tw::MeshPtr MergedRoad(int pieces = kPieces) {
     for (float x = -h; x < h - 1e-4f; x += cell)
       for (float z = z0; z < z1 - 1e-4f; z += cell)
         quad({x, 0, z}, {x, 0, z + cell}, {x + cell, 0, z + cell}, {x + cell, 0, z});
-    quad({-h, -depth, z0}, {-h, -depth, z1}, {-h, 0, z1}, {-h, 0, z0});   // left side
-    quad({h, 0, z0}, {h, 0, z1}, {h, -depth, z1}, {h, -depth, z0});       // right side
-    quad({-h, -depth, z1}, {h, -depth, z1}, {h, 0, z1}, {-h, 0, z1});     // end
+    quad({-h, -depth, z0}, {-h, -depth, z1}, {-h, 0, z1}, {-h, 0, z0});          // left side
+    quad({h, 0, z0}, {h, 0, z1}, {h, -depth, z1}, {h, -depth, z0});              // right side
+    quad({-h, -depth, z1}, {h, -depth, z1}, {h, 0, z1}, {-h, 0, z1});            // end
     quad({-h, -depth, z0}, {h, -depth, z0}, {h, -depth, z1}, {-h, -depth, z1});  // bottom
   }
   mesh->SetVertices(std::move(v));
@@ -67,7 +67,8 @@ struct Level {
     tw::Random::InitState(7);
     for (int i = 0; i < pickups; ++i) {
       auto* g = tw::GameObject::Create(i % 3 ? "coin" : "obstacle");
-      g->transform()->SetPosition({tw::Random::Range(-1.0f, 1.0f), 0.5f, tw::Random::Range(0.0f, kPieces * kPieceLength)});
+      g->transform()->SetPosition(
+          {tw::Random::Range(-1.0f, 1.0f), 0.5f, tw::Random::Range(0.0f, kPieces * kPieceLength)});
       g->AddComponent<tw::BoxCollider>(tw::Vector3{0.4f, 0.4f, 0.4f})->SetIsTrigger(i % 3 != 0);
     }
     player = tw::GameObject::Create("player");

@@ -8,9 +8,9 @@
 #include "BenchGameData.h"
 #include "HeadlessGl.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/WindowBackend.h"
 #include "platform/base/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/app/WindowBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFilter.h"
@@ -27,7 +27,8 @@ void BM_SubmitFrame2000Renderers(benchmark::State& state) {
   if (!backend) return;
   std::vector<tw::MeshPtr> meshes;
   for (int i = 0; i < 20; ++i)
-    meshes.push_back(i % 2 ? tw::MeshPrimitives::Cube({1, 1.0f + i * 0.1f, 1}) : tw::MeshPrimitives::Sphere(0.5f, 12 + i, 8));
+    meshes.push_back(i % 2 ? tw::MeshPrimitives::Cube({1, 1.0f + i * 0.1f, 1})
+                           : tw::MeshPrimitives::Sphere(0.5f, 12 + i, 8));
   std::vector<tw::MaterialPtr> mats;
   for (int i = 0; i < 10; ++i) {
     auto m = tw::Material::Create(i < 8 ? "Trailweave/Lit" : "Trailweave/Unlit Transparent", "m" + std::to_string(i));
@@ -67,7 +68,6 @@ void BM_SubmitFrame2000Renderers(benchmark::State& state) {
 BENCHMARK(BM_SubmitFrame2000Renderers)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
-
 
 #include <algorithm>
 #include <chrono>
@@ -154,7 +154,8 @@ void BM_TrunkMaskBrushes(benchmark::State& state) {
     // The nearest trunk in front of the pair: seen in every frame.
     DestructibleTrunk* trunk = nullptr;
     for (const auto& o : engine.GetWorld().Objects())
-      if (auto* t = o->GetComponent<DestructibleTrunk>(); t && t->IsActiveAndEnabled() && t->transform()->Position().z > 0)
+      if (auto* t = o->GetComponent<DestructibleTrunk>();
+          t && t->IsActiveAndEnabled() && t->transform()->Position().z > 0)
         if (!trunk || t->transform()->Position().z < trunk->transform()->Position().z) trunk = t;
     auto* face = trunk ? trunk->gameObject()->GetComponent<DestructibleTrunkFaceRenderer>() : nullptr;
     if (!face) {
@@ -165,7 +166,8 @@ void BM_TrunkMaskBrushes(benchmark::State& state) {
     const tw::Vector2 size = trunk->FaceSize();
     auto brush = std::make_shared<tw::Mesh>("brush");
     const float x = at.x + 0.5f * size.x, z = at.z + 0.5f * size.y;
-    brush->SetVertices({{x - 0.3f, z - 0.3f, 0}, {x - 0.3f, z + 0.3f, 0}, {x + 0.3f, z + 0.3f, 0}, {x + 0.3f, z - 0.3f, 0}});
+    brush->SetVertices(
+        {{x - 0.3f, z - 0.3f, 0}, {x - 0.3f, z + 0.3f, 0}, {x + 0.3f, z + 0.3f, 0}, {x + 0.3f, z - 0.3f, 0}});
     brush->SetTriangles({0, 1, 2, 0, 2, 3});
     tw::Time::SetTimeScale(0);  // the pair stays where it is; the frames are drawn all the same
     const int brushes = static_cast<int>(state.range(0));

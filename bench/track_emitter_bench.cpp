@@ -7,9 +7,9 @@
 
 #include "HeadlessGl.h"
 #include "platform/app/AppOptions.h"
+#include "platform/app/WindowBackend.h"
 #include "platform/base/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/app/WindowBackend.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"

@@ -14,8 +14,8 @@
 #include "BenchGameData.h"
 #include "core/GameManager.h"
 #include "game/GameScene.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -80,11 +80,15 @@ void BM_TrackPress(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   // Shown with a unit of seconds: read "0.2s" as 0.2 ns per vertex.
-  state.counters["ns_per_vertex"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_vertex"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-9,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TrackPress)->ArgNames({"vertices", "boxes"})->Args({10000, 1})->Args({100000, 1})
-    ->Args({10000, 0})->Args({100000, 0});
+BENCHMARK(BM_TrackPress)
+    ->ArgNames({"vertices", "boxes"})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 0});
 
 /// A whole track on a surface, as a frame sees it: the press, the mesh taking the stored
 /// vertices with new normals and bounds, and the collider refitted. Every 16 presses the surface
@@ -126,7 +130,8 @@ void BM_TrackSurfaceFrame(benchmark::State& state) {
     moving += mesh->Version() != before;
   }
   state.counters["vertices"] = n;
-  state.counters["moving"] = state.iterations() ? static_cast<double>(moving) / static_cast<double>(state.iterations()) : 0;
+  state.counters["moving"] =
+      state.iterations() ? static_cast<double>(moving) / static_cast<double>(state.iterations()) : 0;
 }
 BENCHMARK(BM_TrackSurfaceFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

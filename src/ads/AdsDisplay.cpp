@@ -6,8 +6,8 @@
 
 #include "core/GameManager.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/NumberText.h"
 #include "platform/net/Http.h"
 #include "platform/scene/GameObject.h"
@@ -172,7 +172,9 @@ std::string AdsDisplay::InstallUserId() {
     // Named by its kind only: whatever it is, it may be an id, and ids stay out of the log.
     const std::string kept = tw::PlayerPrefs::KeepAside(key);
     tw::Log::Error("Saved progress key \"" + key + "\" holds " +
-                   (held == Held::Int ? "an integer" : held == Held::Float ? "a float" : "a value the store cannot read") +
+                   (held == Held::Int     ? "an integer"
+                    : held == Held::Float ? "a float"
+                                          : "a value the store cannot read") +
                    ", not the text of an ad user id; a new id is made" + kept);
   }
   id = RandomHex(32);

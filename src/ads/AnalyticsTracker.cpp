@@ -50,9 +50,9 @@ void AnalyticsTracker::TrackLevelFailed(int, const std::string&, float progress,
 void AnalyticsTracker::TrackLevelContinue(int, const std::string&, float progress, int distance,
                                           const std::string& obstacle) {
   if (!trackerInstance) return;
-  tw::Services::Progression().AddProgressionEvent(
-      tw::ProgressionStatus::Undefined, tw::Application::Version(),
-      "Continue From Ad" + std::string("Progress_") + tw::FloatToText(progress * 100.0f) + "Distance_" +
-          tw::IntToText(distance),
-      "HitObstacle_" + obstacle);
+  tw::Services::Progression().AddProgressionEvent(tw::ProgressionStatus::Undefined, tw::Application::Version(),
+                                                  "Continue From Ad" + std::string("Progress_") +
+                                                      tw::FloatToText(progress * 100.0f) + "Distance_" +
+                                                      tw::IntToText(distance),
+                                                  "HitObstacle_" + obstacle);
 }

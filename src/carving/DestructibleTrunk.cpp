@@ -118,12 +118,14 @@ void DestructibleTrunk::SetupTrunk() {
   }
   // Settings that would divide by zero or make no grid are refused before the trunk registers.
   if (!(blockSize > 0) || resolutionX < 1 || resolutionY < 1) {
-    tw::Log::Error("DestructibleTrunk " + gameObject()->name + ": blockSize must be above 0 and the resolution at least 1; not set up");
+    tw::Log::Error("DestructibleTrunk " + gameObject()->name +
+                   ": blockSize must be above 0 and the resolution at least 1; not set up");
     return;
   }
   faceRenderer = gameObject()->GetComponent<DestructibleTrunkFaceRenderer>();
   if (!faceRenderer) {
-    tw::Log::Error("DestructibleTrunk " + gameObject()->name + ": no DestructibleTrunkFaceRenderer on the object; not set up");
+    tw::Log::Error("DestructibleTrunk " + gameObject()->name +
+                   ": no DestructibleTrunkFaceRenderer on the object; not set up");
     return;
   }
   ClipTargetRegistry::Instance().RegisterTarget(this);
@@ -199,7 +201,8 @@ void DestructibleTrunk::Clip(IClip& brush, ClipMode mode, bool force) {
   bool outlineTaken = false;
   for (int x = x0; x <= x1; ++x) {
     for (int y = y0; y <= y1; ++y) {
-      const Vector2 centre{ox + (static_cast<float>(x) + 0.5f) * blockSize, oz + (static_cast<float>(y) + 0.5f) * blockSize};
+      const Vector2 centre{ox + (static_cast<float>(x) + 0.5f) * blockSize,
+                           oz + (static_cast<float>(y) + 0.5f) * blockSize};
       if (!brush.CheckBlockOverlapping(centre, blockSize)) continue;
       if (!outlineTaken) {
         outlineTaken = true;

@@ -44,7 +44,8 @@ tw::RenderTexturePtr DestructibleTrunkFaceRenderer::GetRenderTexture(float faceW
   int w = 0, h = 0;
   MaskSize(faceWidth, faceHeight, w, h);
   auto& kept = Kept();
-  auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& rt) { return rt->Width() == w && rt->Height() == h; });
+  auto it =
+      std::find_if(kept.begin(), kept.end(), [&](const auto& rt) { return rt->Width() == w && rt->Height() == h; });
   if (it != kept.end()) {
     renderTexture = *it;
     kept.erase(it);
@@ -89,7 +90,8 @@ void DestructibleTrunkFaceRenderer::DrawBrushInTrunkSpace(const tw::MeshPtr& mes
   if (v.empty() || t.empty()) return;
   const tw::Vector4 so{ox, oy, sx, sy};
   // Brushes of one mode overlap to the same texels in any order: a run of them is one draw.
-  if (queued.empty() || queued.back().mode != mode || !(queued.back().scaleOffset == so)) queued.push_back({mode, so, {}, {}});
+  if (queued.empty() || queued.back().mode != mode || !(queued.back().scaleOffset == so))
+    queued.push_back({mode, so, {}, {}});
   Batch& b = queued.back();
   const auto base = static_cast<uint32_t>(b.vertices.size());
   b.vertices.insert(b.vertices.end(), v.begin(), v.end());

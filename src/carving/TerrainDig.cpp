@@ -49,8 +49,10 @@ void TerrainDig::puthole(tw::Vector3 point, float threshold) {
   // and are (the plane is dug under the runners every frame).
   tw::Bounds region;
   const bool sameCount = static_cast<size_t>(planeMesh.value->VertexCount()) == vertices.size();
-  if (sameCount) planeMesh.value->MoveVertices(vertices, false, &region, moved);
-  else planeMesh.value->SetVertices(vertices);
+  if (sameCount)
+    planeMesh.value->MoveVertices(vertices, false, &region, moved);
+  else
+    planeMesh.value->SetVertices(vertices);
   tw::MeshCollider* collider = meshCollider.get();
   if (!collider) return;
   if (sameCount && collider->SharedMesh() == planeMesh.value)

@@ -7,8 +7,8 @@ namespace {
 /// Writes the walls of the polygons: two vertices per outline point (top, then at the depth) and
 /// two triangles per edge, the indices counted from `first`.
 template <typename Index>
-void WriteWalls(const IntPolygons& polygons, float depth, tw::Vector3* vertices, tw::Vector2* uvs,
-                tw::Vector3* normals, Index* triangles, Index first) {
+void WriteWalls(const IntPolygons& polygons, float depth, tw::Vector3* vertices, tw::Vector2* uvs, tw::Vector3* normals,
+                Index* triangles, Index first) {
   Index base = first;
   for (const IntPolygon& p : polygons) {
     const Index n = static_cast<Index>(p.size());

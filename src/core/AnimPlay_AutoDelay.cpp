@@ -67,8 +67,7 @@ tw::Routine AnimPlay_AutoDelay::IdleRoutine() {
     if (i >= static_cast<int>(coinList.size())) co_return;
     const size_t at = static_cast<size_t>(i);
     if (GameObject* coin = coinList[at].get(); coin && coin->transform()->ChildCount() > 0)
-      if (auto* anim = coin->transform()->GetChild(0)->gameObject()->GetComponent<tw::Animator>())
-        anim->Play(idleAnim);
+      if (auto* anim = coin->transform()->GetChild(0)->gameObject()->GetComponent<tw::Animator>()) anim->Play(idleAnim);
     wait = delay;
     if (at + 1 >= coinList.size()) co_return;
     if (ZOf(coinList[at + 1]) == ZOf(coinList[at])) {
@@ -135,7 +134,8 @@ void AnimPlay_AutoDelay::Update() {
     GameObject* popup = tw::Instantiate(tmpl, gm->Canvas ? gm->Canvas->transform() : nullptr);
     tw::Text* label = popup ? popup->GetComponentInChildren<tw::Text>(true) : nullptr;
     if (label && !gm->coolT_AllCoins.empty())
-      label->text = gm->coolT_AllCoins[static_cast<size_t>(tw::Random::Range(0, static_cast<int>(gm->coolT_AllCoins.size())))];
+      label->text =
+          gm->coolT_AllCoins[static_cast<size_t>(tw::Random::Range(0, static_cast<int>(gm->coolT_AllCoins.size())))];
   }
 }
 

@@ -12,8 +12,8 @@
 #include "core/TextOps.h"
 #include "platform/anim/Animator.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/NumberText.h"
@@ -38,11 +38,11 @@ using tw::FloatToText;
 using tw::GameObject;
 using tw::IntToText;
 using tw::Log;
-using tw::Mathf::Clamp;
-using tw::Mathf::Clamp01;
 using tw::Quaternion;
 using tw::Transform;
 using tw::Vector3;
+using tw::Mathf::Clamp;
+using tw::Mathf::Clamp01;
 
 tw::Handle<GameManager> GameManager::instance;
 int GameManager::Score_S = 0;
@@ -256,7 +256,9 @@ void GameManager::PraiseBeforeFinish(float z) {
     if (archPenalties < 1 && Cool_Pref && !coolT_AllArches.empty()) {
       GameObject* popup = tw::Instantiate(Cool_Pref.get(), Canvas ? Canvas->transform() : nullptr);
       tw::Text* label = popup ? popup->GetComponentInChildren<tw::Text>(true) : nullptr;
-      if (label) label->text = coolT_AllArches[static_cast<size_t>(tw::Random::Range(0, static_cast<int>(coolT_AllArches.size())))];
+      if (label)
+        label->text =
+            coolT_AllArches[static_cast<size_t>(tw::Random::Range(0, static_cast<int>(coolT_AllArches.size())))];
     }
   }
 }
@@ -351,8 +353,8 @@ void GameManager::MoveStep() {
       tw::RaycastHit hit;
       if (tw::Physics::Raycast(p->transform()->Position() + Vector3::up(), Vector3::down(), hit, 2.0f,
                                tw::Physics::AllLayers)) {
-        if (auto i = tw::ParseIntText(HitColliderName(hit)); i && *i >= 0 &&
-                                                             *i < static_cast<int64_t>(strPub3_Level.size()))
+        if (auto i = tw::ParseIntText(HitColliderName(hit));
+            i && *i >= 0 && *i < static_cast<int64_t>(strPub3_Level.size()))
           CurrentRoad = strPub3_Level[static_cast<size_t>(*i)];
       }
     }

@@ -49,7 +49,9 @@ class GameManager final : public tw::Component, public DigRun {
 
   // ---- What the digs read of the run (DigRun) ------------------------------------------
   bool DigPlaying() const override { return GameOver <= 0; }
-  tw::GameObject* DigCharacter(int which) const override { return which == 1 ? Char1M.get() : which == 2 ? Char2M.get() : nullptr; }
+  tw::GameObject* DigCharacter(int which) const override {
+    return which == 1 ? Char1M.get() : which == 2 ? Char2M.get() : nullptr;
+  }
   float SpringHoleDiameter() const override { return EnvirDiameter; }
   tw::Vector2 SpringHoleOffset() const override { return EnvirOffset; }
 

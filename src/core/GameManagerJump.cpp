@@ -19,11 +19,11 @@ using tw::FloatToText;
 using tw::GameObject;
 using tw::Keyframe;
 using tw::Log;
+using tw::Transform;
+using tw::Vector3;
 using tw::Mathf::Clamp;
 using tw::Mathf::Clamp01;
 using tw::Mathf::Lerp;
-using tw::Transform;
-using tw::Vector3;
 
 namespace {
 
@@ -120,8 +120,7 @@ void GameManager::JumpTakeOff() {
     aJumpCurve = HeightCurve(j_Pos.x, j_Pos.y, 1, 0.1f, -0.14f);
     const float length = j_Pos.y - j_Pos.x;
     if (length > 30) jumpMoveBoost = FarJump_MoveBoost;
-    Log::Info("jumpDist: " + FloatToText(length) + " -start " + FloatToText(j_Pos.x) + " -end " +
-              FloatToText(j_Pos.y));
+    Log::Info("jumpDist: " + FloatToText(length) + " -start " + FloatToText(j_Pos.x) + " -end " + FloatToText(j_Pos.y));
   } else {
     Log::Info("Jump_Last 1");
     noHit_Force = true;

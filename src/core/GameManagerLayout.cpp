@@ -4,17 +4,17 @@
 #include <cmath>
 #include <cstdint>
 
+#include "carving/MeshCombine.h"
 #include "core/AnimPlay_AutoDelay.h"
 #include "core/GameManager.h"
 #include "core/RoadPlan.h"
 #include "core/Spring_Jump.h"
 #include "core/TextOps.h"
-#include "carving/MeshCombine.h"
-#include "platform/physics/MeshCollider.h"
-#include "platform/render/MeshFilter.h"
 #include "platform/base/Log.h"
 #include "platform/math/NumberText.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/scene/Transform.h"
 
 using tw::FloatToText;
@@ -66,11 +66,11 @@ size_t RoadTriangles(GameObject* piece) {
 
 const std::vector<std::string>& GameManager::roadNames() {
   static const std::vector<std::string> names{
-      "1",   "1,0.5",   "1,1.5",   "1-2",  "1-2,0.5", "1-2,1.5", "1-3", "1-3,0.5", "1-3,1.5", "1-4",
-      "1-4,0.5", "1-4,1.5", "2", "2,0.5", "2,1.5", "2-1", "2-1,0.5", "2-1,1.5", "2-3", "2-3,0.5",
-      "2-3,1.5", "3", "3,0.5", "3,1.5", "3-1", "3-1,0.5", "3-1,1.5", "3-2", "3-2,0.5", "3-2,1.5",
-      "3-3", "3-3,0.5", "3-3,1.5", "4", "4,0.5", "4,1.5", "4-1", "4-1,0.5", "4-1,1.5", "4-4",
-      "4-4,0.5", "4-4,1.5", "5", "b1", "reward_field", "6", "7", "8", "b0.5", "b1.5"};
+      "1",       "1,0.5",   "1,1.5",   "1-2",   "1-2,0.5",      "1-2,1.5", "1-3",     "1-3,0.5", "1-3,1.5", "1-4",
+      "1-4,0.5", "1-4,1.5", "2",       "2,0.5", "2,1.5",        "2-1",     "2-1,0.5", "2-1,1.5", "2-3",     "2-3,0.5",
+      "2-3,1.5", "3",       "3,0.5",   "3,1.5", "3-1",          "3-1,0.5", "3-1,1.5", "3-2",     "3-2,0.5", "3-2,1.5",
+      "3-3",     "3-3,0.5", "3-3,1.5", "4",     "4,0.5",        "4,1.5",   "4-1",     "4-1,0.5", "4-1,1.5", "4-4",
+      "4-4,0.5", "4-4,1.5", "5",       "b1",    "reward_field", "6",       "7",       "8",       "b0.5",    "b1.5"};
   return names;
 }
 
@@ -105,8 +105,8 @@ void GameManager::FormationSpawn() {
     const int64_t num1 = static_cast<int64_t>(Level) - half;
     Log::Info("loopVal: " + IntToText(loopVal) + " ,Lvl: " + IntToText(Level) + " ,c_Lvl: " + IntToText(c) +
               " ,strArr2: " + IntToText(len) + " ,arrStr1/2: " + IntToText(half) + " ,num1: " + IntToText(num1) +
-              " ,num2: " + IntToText(len) + " ,num3: " +
-              FloatToText(static_cast<float>(num1) / static_cast<float>(len) / static_cast<float>(len)) +
+              " ,num2: " + IntToText(len) +
+              " ,num3: " + FloatToText(static_cast<float>(num1) / static_cast<float>(len) / static_cast<float>(len)) +
               " ,num4: " + FloatToText(std::floor(static_cast<float>(num1) / static_cast<float>(len))));
     int64_t v = 0;
     if (loopVal >= 0 && loopVal < len) {
@@ -368,8 +368,10 @@ void GameManager::PlaceContent(const RoadPlan::Content& content, const RoadPlan:
     GameObject* host = planned.finish ? piece : last;
     GameObject* obstacle = nullptr;
     if (host) {
-      if (Transform* t = host->transform()->Find(content.token + " ")) obstacle = t->gameObject();
-      else if (Transform* t2 = host->transform()->Find(content.token)) obstacle = t2->gameObject();
+      if (Transform* t = host->transform()->Find(content.token + " "))
+        obstacle = t->gameObject();
+      else if (Transform* t2 = host->transform()->Find(content.token))
+        obstacle = t2->gameObject();
     }
     if (obstacle) {
       Vector3 p = obstacle->transform()->LocalPosition();

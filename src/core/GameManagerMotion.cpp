@@ -7,10 +7,10 @@
 #include "platform/time/Time.h"
 
 using tw::GameObject;
+using tw::Vector3;
 using tw::Mathf::Clamp;
 using tw::Mathf::Clamp01;
 using tw::Mathf::Lerp;
-using tw::Vector3;
 
 float GameManager::LevelStartSpeed() const {
   return Clamp(baseMoveSpeed + MoveSpeed_LevelAdd * static_cast<float>(Level) - MoveSpeed_LevelAdd, moveAdd_Limits.x,
@@ -68,8 +68,8 @@ void GameManager::ArchMissPenalty() {
 
 void GameManager::EaseTowardTargetSpeed(float step) {
   // A jump's boost comes on top of the limits.
-  MoveSpeed = Clamp(Lerp(MoveSpeed, move_targetSpeed, move_targetLerp * step), move_Limits.x, move_Limits.y) +
-              jumpMoveBoost;
+  MoveSpeed =
+      Clamp(Lerp(MoveSpeed, move_targetSpeed, move_targetLerp * step), move_Limits.x, move_Limits.y) + jumpMoveBoost;
 }
 
 void GameManager::StepForward() {
@@ -78,7 +78,8 @@ void GameManager::StepForward() {
 
 void GameManager::CamFollow() {
   if (IntroAnim <= 0) return;
-  followGrade = Clamp(followGrade + tw::Time::FixedDeltaTime() * camFollowGradeSpeed, camFollowGrade.x, camFollowGrade.y);
+  followGrade =
+      Clamp(followGrade + tw::Time::FixedDeltaTime() * camFollowGradeSpeed, camFollowGrade.x, camFollowGrade.y);
   GameObject* rig = mCam.get();
   GameObject* body = jumpBody.get();
   if (!rig || !body) return;

@@ -22,9 +22,9 @@ using tw::FloatToText;
 using tw::GameObject;
 using tw::IntToText;
 using tw::Log;
-using tw::Mathf::Clamp01;
 using tw::Quaternion;
 using tw::Vector3;
+using tw::Mathf::Clamp01;
 
 namespace {
 
@@ -85,7 +85,8 @@ void GameManager::ColorChange() {
     if (index + 1 >= static_cast<int>(cm_Rainbow.size())) {
       ColorChangeOnce += 1;
       Log::Warning("ColorChange: cm_Rainbow holds " + IntToText(static_cast<int64_t>(cm_Rainbow.size())) +
-                   " colours, the pair at " + IntToText(index) + " needs " + IntToText(index + 2) + "; the colours stay");
+                   " colours, the pair at " + IntToText(index) + " needs " + IntToText(index + 2) +
+                   "; the colours stay");
       return;
     }
     a = cm_Rainbow[static_cast<size_t>(index)];

@@ -104,8 +104,8 @@ void GameManager::ObstacleCheck() {
 
   // A fall off the road.
   if ((Jump == 0 || Jump >= 4) && !LastJump) {
-    if (finDist - z > 15 && !tw::Physics::Raycast(lead->transform()->Position(), Vector3::down(), 5.0f,
-                                                  tw::Physics::AllLayers)) {
+    if (finDist - z > 15 &&
+        !tw::Physics::Raycast(lead->transform()->Position(), Vector3::down(), 5.0f, tw::Physics::AllLayers)) {
       hpLeft = -1;
       ObstacleHit(1);
     }

@@ -19,12 +19,12 @@ using tw::AnimationCurve;
 using tw::Color;
 using tw::GameObject;
 using tw::Keyframe;
-using tw::Mathf::Clamp;
-using tw::Mathf::Clamp01;
-using tw::Mathf::Lerp;
 using tw::Quaternion;
 using tw::Transform;
 using tw::Vector3;
+using tw::Mathf::Clamp;
+using tw::Mathf::Clamp01;
+using tw::Mathf::Lerp;
 
 namespace {
 
@@ -134,8 +134,10 @@ void GameManager::TwistSwitch() {
 
 void GameManager::FollowCharacters(float dt) {
   const float k = Clamp(dt * LerpEase, 0.0f, 1.0f);
-  if (Transform* m1 = T(Char1M)) m1->SetLocalPosition(m1->LocalPosition() + (LocalPos(Char1) - m1->LocalPosition()) * k);
-  if (Transform* m2 = T(Char2M)) m2->SetLocalPosition(m2->LocalPosition() + (LocalPos(Char2) - m2->LocalPosition()) * k);
+  if (Transform* m1 = T(Char1M))
+    m1->SetLocalPosition(m1->LocalPosition() + (LocalPos(Char1) - m1->LocalPosition()) * k);
+  if (Transform* m2 = T(Char2M))
+    m2->SetLocalPosition(m2->LocalPosition() + (LocalPos(Char2) - m2->LocalPosition()) * k);
 }
 
 bool GameManager::IntroStep(float dt) {
@@ -185,8 +187,8 @@ bool GameManager::IntroStep(float dt) {
     const auto roll = [&](const tw::Handle<GameObject>& shell, const tw::Handle<GameObject>& logical,
                           const tw::Handle<GameObject>& visible) {
       if (Transform* t = T(shell))
-        t->SetLocalRotation(
-            Quaternion::Euler({SpinSpeed * 5 * z, Lerp(-90, 90, (WorldX(logical) - WorldX(visible)) * 0.1f + 0.5f), 0}));
+        t->SetLocalRotation(Quaternion::Euler(
+            {SpinSpeed * 5 * z, Lerp(-90, 90, (WorldX(logical) - WorldX(visible)) * 0.1f + 0.5f), 0}));
     };
     roll(char1Shell, Char1, Char1M);
     roll(char2Shell, Char2, Char2M);

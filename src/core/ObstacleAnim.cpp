@@ -60,8 +60,8 @@ void ObstacleAnim::ScaleInStep() {
   scaleT += gm->obst_ScaleSpeedAdd * moveSpeed * tw::Time::DeltaTime() * scaleSpeed * SpeedFactor(*gm);
   if (scaleT < 1) {
     if (transform()->ChildCount() > 0)
-      transform()->GetChild(0)->SetLocalScale(fromScale +
-                                              (EndScale - fromScale) * tw::Mathf::Clamp01(aScaleIntro.Evaluate(scaleT)));
+      transform()->GetChild(0)->SetLocalScale(fromScale + (EndScale - fromScale) *
+                                                              tw::Mathf::Clamp01(aScaleIntro.Evaluate(scaleT)));
   } else {
     scalingOn = false;
   }

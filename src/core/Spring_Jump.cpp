@@ -186,7 +186,8 @@ tw::Routine Spring_Jump::ArchLightRoutine(tw::Handle<tw::MeshRenderer> rendererH
         if (def && pass)
           if (tw::MaterialPtr frame = r->MaterialAt(1)) {
             frame->SetColor(Blend(def->color(), pass->color(), kc));
-            frame->SetColor("_EmissionColor", Blend(def->GetColor("_EmissionColor"), pass->GetColor("_EmissionColor"), kc));
+            frame->SetColor("_EmissionColor",
+                            Blend(def->GetColor("_EmissionColor"), pass->GetColor("_EmissionColor"), kc));
           }
       }
       if (t > archBounceDelay && !bounced) {

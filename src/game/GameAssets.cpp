@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/GameManager.h"
 #include "game/MeshBuilder.h"
 #include "game/RoadShapes.h"
-#include "core/GameManager.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Primitives.h"
@@ -99,7 +99,8 @@ void GameAssets::MakeTextures() {
   roundedBox = tw::Texture2D::Create(64, 64, tw::TextureFormat::RGBA32, "RoundedBox");
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
-      const float cx = std::max(std::fabs(x + 0.5f - 32) - 20, 0.0f), cy = std::max(std::fabs(y + 0.5f - 32) - 20, 0.0f);
+      const float cx = std::max(std::fabs(x + 0.5f - 32) - 20, 0.0f),
+                  cy = std::max(std::fabs(y + 0.5f - 32) - 20, 0.0f);
       const float d = std::sqrt(cx * cx + cy * cy);
       roundedBox->SetPixel(x, y, {1, 1, 1, tw::Mathf::Clamp01(12.5f - d)});
     }
@@ -271,8 +272,10 @@ void GameAssets::MakeMeshes() {
       // Frame: a square tube along the half circle.
       const Vector3 d0{std::cos(a0), std::sin(a0), 0}, d1{std::cos(a1), std::sin(a1), 0};
       const Vector3 fz{0, 0, tube};
-      frame.Quad(p0 + d0 * tube - fz, p1 + d1 * tube - fz, p1 + d1 * tube + fz, p0 + d0 * tube + fz, (d0 + d1).Normalized());
-      frame.Quad(p0 - d0 * tube - fz, p1 - d1 * tube - fz, p1 - d1 * tube + fz, p0 - d0 * tube + fz, -(d0 + d1).Normalized());
+      frame.Quad(p0 + d0 * tube - fz, p1 + d1 * tube - fz, p1 + d1 * tube + fz, p0 + d0 * tube + fz,
+                 (d0 + d1).Normalized());
+      frame.Quad(p0 - d0 * tube - fz, p1 - d1 * tube - fz, p1 - d1 * tube + fz, p0 - d0 * tube + fz,
+                 -(d0 + d1).Normalized());
       frame.Quad(p0 - d0 * tube - fz, p1 - d1 * tube - fz, p1 + d1 * tube - fz, p0 + d0 * tube - fz, {0, 0, -1});
       frame.Quad(p0 - d0 * tube + fz, p1 - d1 * tube + fz, p1 + d1 * tube + fz, p0 + d0 * tube + fz, {0, 0, 1});
       // Glow: a band just inside the frame.
@@ -335,7 +338,8 @@ void GameAssets::MakeMeshes() {
         const float x = -half + 2 * half * i / cells, z = -half + 2 * half * j / cells;
         const float y = height(x, z);
         const float e = 0.3f;
-        Vector3 nrm = Vector3(height(x - e, z) - height(x + e, z), 2 * e, height(x, z - e) - height(x, z + e)).Normalized();
+        Vector3 nrm =
+            Vector3(height(x - e, z) - height(x + e, z), 2 * e, height(x, z - e) - height(x, z + e)).Normalized();
         const float shade = 0.85f + 0.15f * tw::Mathf::Clamp01(y / 8);
         idx[j][i] = mb.Add({x, y, z}, nrm, {}, {shade, shade, shade, 1});
       }
@@ -411,7 +415,8 @@ void GameAssets::MakeAnimations() {
     auto c = tw::AnimatorController::Make("Trampoline");
     c->AddState("Still", still);
     auto wave = AnimationClip::Make("wave");
-    wave->LocalScale("", {{0, {1, 1, 1}}, {0.1f, {1.15f, 0.45f, 1.15f}}, {0.3f, {0.95f, 1.2f, 0.95f}}, {0.5f, {1, 1, 1}}},
+    wave->LocalScale("",
+                     {{0, {1, 1, 1}}, {0.1f, {1.15f, 0.45f, 1.15f}}, {0.3f, {0.95f, 1.2f, 0.95f}}, {0.5f, {1, 1, 1}}},
                      KeyShape::Smooth);
     c->AddState("wave", wave);
     trampolineAnimator = c;

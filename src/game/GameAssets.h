@@ -19,8 +19,8 @@ class GameAssets {
   static GameAssets& Get();
 
   // Level surfaces.
-  tw::MaterialPtr roadTemplate;   ///< the road pieces' own look (templates; merged away at build)
-  tw::MaterialPtr digSurface;     ///< the merged road surface
+  tw::MaterialPtr roadTemplate;  ///< the road pieces' own look (templates; merged away at build)
+  tw::MaterialPtr digSurface;    ///< the merged road surface
   tw::MaterialPtr obstacle;
   tw::MaterialPtr obstacleTop;
   tw::MaterialPtr trampoline;

@@ -37,9 +37,8 @@ void BuildGameScene(const GameSceneOptions& options) {
     configObj->DontDestroyOnLoad();
     auto* config = configObj->AddComponent<Ads::AdsConfigProvider>();
     config->configUrl = services.adConfigUrl;
-    config->OnConfigReceived.Subscribe([](const Ads::AdConfig& c) {
-      tw::Log::Info("Ad config received: " + Ads::AdsConfigProvider::Describe(c));
-    });
+    config->OnConfigReceived.Subscribe(
+        [](const Ads::AdConfig& c) { tw::Log::Info("Ad config received: " + Ads::AdsConfigProvider::Describe(c)); });
     config->LoadConfig();
   }
   tw::GameObject::Create("AnalyticsTracker")->AddComponent<AnalyticsTracker>();
@@ -59,7 +58,8 @@ void BuildGameScene(const GameSceneOptions& options) {
   // (on the surface's worker if asked).
   if (tw::GameObject* pivot = gm->PlayerPivot.get()) pivot->AddComponent<TracksWhileRunning>();
   if (Trevalon_Object* surface = gm->rTrevalon.get())
-    if (surface->tvl_trackParamsCPUbased) surface->tvl_trackParamsCPUbased->tvl_MultithreadingSupported = options.surfaceWorker;
+    if (surface->tvl_trackParamsCPUbased)
+      surface->tvl_trackParamsCPUbased->tvl_MultithreadingSupported = options.surfaceWorker;
   scene::TuneMotion(*gm);
   scene::BuildInterface(*gm, holder);
   if (options.debugDisplays) scene::BuildDebugDisplays(*gm);

@@ -23,7 +23,8 @@ class MeshBuilder {
   /// A triangle facing `facing` (its winding is fixed to suit).
   void Tri(uint32_t a, uint32_t b, uint32_t c, tw::Vector3 facing);
   /// A flat quad of four corners, given around its edge, facing `normal`.
-  void Quad(tw::Vector3 a, tw::Vector3 b, tw::Vector3 c, tw::Vector3 d, tw::Vector3 normal, tw::Color colour = tw::Color::white());
+  void Quad(tw::Vector3 a, tw::Vector3 b, tw::Vector3 c, tw::Vector3 d, tw::Vector3 normal,
+            tw::Color colour = tw::Color::white());
   /// A box of `size` centred at `centre`, turned by `rot`.
   void Box(tw::Vector3 centre, tw::Vector3 size, tw::Color colour = tw::Color::white(),
            tw::Quaternion rot = tw::Quaternion::identity());

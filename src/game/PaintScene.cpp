@@ -138,16 +138,19 @@ void BuildPaintScene() {
   // Paintable surfaces: floor, box and dome, each with its own maps.
   auto floorMesh = tw::MeshPrimitives::Plane(12, 12, 8, 8);
   LayOutSecondTexCoords(*floorMesh, false);
-  Paintable("PaintFloor", floorMesh, PaintMaterial("floor", {0.85f, 0.85f, 0.8f, 1}, {0.95f, 0.3f, 0.15f, 1}, {0.15f, 0.45f, 0.95f, 1}),
+  Paintable("PaintFloor", floorMesh,
+            PaintMaterial("floor", {0.85f, 0.85f, 0.8f, 1}, {0.95f, 0.3f, 0.15f, 1}, {0.15f, 0.45f, 0.95f, 1}),
             {0, 0, 0}, PaintTextureSize::Texture512x512);
   auto boxMesh = tw::MeshPrimitives::Cube({2, 2, 2});
   LayOutSecondTexCoords(*boxMesh, true);
-  Paintable("PaintBox", boxMesh, PaintMaterial("box", {0.9f, 0.8f, 0.55f, 1}, {0.8f, 0.1f, 0.5f, 1}, {0.1f, 0.7f, 0.3f, 1}),
-            {-3, 1, 2}, PaintTextureSize::Texture256x256);
+  Paintable("PaintBox", boxMesh,
+            PaintMaterial("box", {0.9f, 0.8f, 0.55f, 1}, {0.8f, 0.1f, 0.5f, 1}, {0.1f, 0.7f, 0.3f, 1}), {-3, 1, 2},
+            PaintTextureSize::Texture256x256);
   auto domeMesh = tw::MeshPrimitives::Sphere(1.3f, 32, 20);
   LayOutSecondTexCoords(*domeMesh, false);
-  Paintable("PaintDome", domeMesh, PaintMaterial("dome", {0.7f, 0.8f, 0.9f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.5f, 0.2f, 0.8f, 1}),
-            {3, 0.6f, 2}, PaintTextureSize::Texture256x256);
+  Paintable("PaintDome", domeMesh,
+            PaintMaterial("dome", {0.7f, 0.8f, 0.9f, 1}, {0.95f, 0.6f, 0.1f, 1}, {0.5f, 0.2f, 0.8f, 1}), {3, 0.6f, 2},
+            PaintTextureSize::Texture256x256);
 
   // A ball that paints where it lands, in a random channel each time.
   GameObject* ball = tw::CreatePrimitive(tw::PrimitiveType::Sphere, "PaintBall");
@@ -216,4 +219,6 @@ void BuildPaintScene() {
   example->brush.splatScale = 1.0f;
 }
 
-void RegisterPaintScene(tw::Engine& engine) { engine.RegisterScene("Paint", [] { BuildPaintScene(); }); }
+void RegisterPaintScene(tw::Engine& engine) {
+  engine.RegisterScene("Paint", [] { BuildPaintScene(); });
+}

@@ -100,8 +100,7 @@ tw::MeshPtr BuildRoadMesh(const RoadShape& shape) {
       case RoadStyle::Planks:
         if (row % 2 == 1) c *= 0.86f;
         break;
-      case RoadStyle::Plain:
-        break;
+      case RoadStyle::Plain: break;
     }
     return Color{c, c, c, 1};
   };

@@ -122,7 +122,8 @@ void BuildScreenTemplate(GameManager& gm, GameObject* holder) {
   };
 
   GameObject* complete = Stretched("uComplete", root);
-  ShadowedText(complete, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 260}, "LEVEL COMPLETE!", 104, Color::FromHex(0xFFE066));
+  ShadowedText(complete, "Title", {0.5f, 0.5f}, {1000, 200}, {0, 260}, "LEVEL COMPLETE!", 104,
+               Color::FromHex(0xFFE066));
   levelLabel(complete, {0, 130}, 64);
   MakeButton(complete, "NextButton", {0, -150}, "NEXT", Color::FromHex(0x3DDC84), screen, "NextLvl");
 
@@ -142,7 +143,8 @@ void BuildScreenTemplate(GameManager& gm, GameObject* holder) {
     fill->fillOrigin = tw::FillOrigin::RadialTop;
     UIText(UIObj("Play", ring, {0.5f, 0.5f}, {300, 300}), "AD", 96, Color::FromHex(0x3A2A6A));
     MakeButton(ad, "WatchButton", {0, -190}, "WATCH AD", Color::FromHex(0x3DDC84), screen, "VidShow");
-    GameObject* skip = MakeButton(ad, "SkipButton", {0, -380}, "NO THANKS", Color::FromHex(0x8E7CE8), screen, "AdExpire");
+    GameObject* skip =
+        MakeButton(ad, "SkipButton", {0, -380}, "NO THANKS", Color::FromHex(0x8E7CE8), screen, "AdExpire");
     auto* timer = ring->AddComponent<AdTimer>();
     timer->SkipBtn = skip;
   }
@@ -207,8 +209,8 @@ void BuildInterface(GameManager& gm, GameObject* holder) {
   gm.coins_Text = UIText(UIObj("Coins", canvasObj, {1, 1}, {200, 90}, {-110, -70}), "0", 60, Color::white(), true,
                          tw::TextAnchor::MiddleLeft);
   UIImage(UIObj("DiamondIcon", canvasObj, {1, 1}, {70, 70}, {-560, -70}), Color::white(), a.diamondIcon);
-  gm.diamonds_Text = UIText(UIObj("Diamonds", canvasObj, {1, 1}, {170, 90}, {-425, -70}), "0", 52, Color::white(),
-                            true, tw::TextAnchor::MiddleLeft);
+  gm.diamonds_Text = UIText(UIObj("Diamonds", canvasObj, {1, 1}, {170, 90}, {-425, -70}), "0", 52, Color::white(), true,
+                            tw::TextAnchor::MiddleLeft);
   gm.ScoreT = UIText(UIObj("Score", canvasObj, {0, 1}, {240, 90}, {150, -70}), "0", 56, {1, 1, 1, 0.9f});
 
   // Power bar near the finish.
@@ -220,8 +222,9 @@ void BuildInterface(GameManager& gm, GameObject* holder) {
   fill->fillMethod = tw::FillMethod::Horizontal;
   fill->fillOrigin = tw::FillOrigin::Left;
   gm.fJump_Fill = fill;
-  gm.fJump_PowColors = tw::Gradient({{Color::FromHex(0xFFE066), 0}, {Color::FromHex(0xFF8A3D), 0.5f}, {Color::FromHex(0xFF3D7F), 1}},
-                                    {{1, 0}, {1, 1}});
+  gm.fJump_PowColors =
+      tw::Gradient({{Color::FromHex(0xFFE066), 0}, {Color::FromHex(0xFF8A3D), 0.5f}, {Color::FromHex(0xFF3D7F), 1}},
+                   {{1, 0}, {1, 1}});
   // Over the reward field the label stands on its white digits.
   WithDarkEdge(UIText(UIObj("Label", power, {0.5f, 0.5f}, {640, 56}, {0, 62}), "SPEED", 40, Color::white()));
 
@@ -231,7 +234,8 @@ void BuildInterface(GameManager& gm, GameObject* holder) {
   backdrop->SetActive(false);
   gm.Stencil_BG = backdrop;
   for (int side = -1; side <= 1; side += 2) {
-    GameObject* g = UIObj(side < 0 ? "IntroTrail_L" : "IntroTrail_R", canvasObj, {0.5f, 0}, {440, 24}, {side * 220.0f, 560});
+    GameObject* g =
+        UIObj(side < 0 ? "IntroTrail_L" : "IntroTrail_R", canvasObj, {0.5f, 0}, {440, 24}, {side * 220.0f, 560});
     tw::Image* img = UIImage(g, Color::white(), a.roundedBox);
     img->type = tw::ImageType::Filled;
     img->fillMethod = tw::FillMethod::Horizontal;

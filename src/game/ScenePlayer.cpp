@@ -56,7 +56,8 @@ GameObject* Character(GameObject* parent, const std::string& name, const tw::Mat
   GameObject* ch = Obj(name, parent);
   GameObject* mesh = Obj("Mesh", ch);
   // Sizes: a shell of radius 0.72 resting on the road (the pivot stands at its centre height).
-  GameObject* shell = Obj("Shell", mesh, {}, Quaternion::identity(), {1.44f, 1.44f, 1.44f});  // rolls; child 0 is the whole shell
+  GameObject* shell =
+      Obj("Shell", mesh, {}, Quaternion::identity(), {1.44f, 1.44f, 1.44f});  // rolls; child 0 is the whole shell
   MeshObj("ShellBall", shell, a.sphere, shellMat);
   GameObject* paint = Obj(name == "Char1M" ? "PaintP1" : "PaintP2", mesh);
   auto* trail = paint->AddComponent<tw::TrailRenderer>();
@@ -80,7 +81,8 @@ GameObject* Character(GameObject* parent, const std::string& name, const tw::Mat
   ps->colorOverLifetimeStart = {1, 1, 1, 0.7f};
   ps->colorOverLifetimeEnd = {1, 1, 1, 0};
   dust->SetActive(false);
-  GameObject* body = MeshObj("Body", mesh, a.sphere, bodyMat, {0, -0.06f, 0}, Quaternion::identity(), {0.95f, 0.9f, 0.95f});
+  GameObject* body =
+      MeshObj("Body", mesh, a.sphere, bodyMat, {0, -0.06f, 0}, Quaternion::identity(), {0.95f, 0.9f, 0.95f});
   MeshObj("EyeL", body, a.lowSphere, a.eyes, {-0.16f, 0.12f, 0.42f}, Quaternion::identity(), {0.16f, 0.22f, 0.1f});
   MeshObj("EyeR", body, a.lowSphere, a.eyes, {0.16f, 0.12f, 0.42f}, Quaternion::identity(), {0.16f, 0.22f, 0.1f});
   MeshObj("Shadow", ch, a.disc, a.shadow, {0, -0.7f, 0}, Quaternion::Euler(90, 0, 0), {1.5f, 1.5f, 1});

@@ -117,7 +117,8 @@ GameObject* RoadPiece(GameObject* holder, const std::string& name) {
   struct Spot {
     const char* name;
     float x, u;
-  } spots[] = {{"o1", 0, 0.5f}, {"o2", 7, 0.5f}, {"o3", 0, 0.25f}, {"o4", 0, 0.75f}, {"o5", 7, 0.25f}, {"o6", 7, 0.75f}};
+  } spots[] = {{"o1", 0, 0.5f},  {"o2", 7, 0.5f},  {"o3", 0, 0.25f},
+               {"o4", 0, 0.75f}, {"o5", 7, 0.25f}, {"o6", 7, 0.75f}};
   for (const auto& s : spots) {
     if (!HasGround(shape, s.x, s.u)) continue;
     AddObstacle(root, s.name, s.x == 0 ? std::vector<float>{0} : std::vector<float>{-s.x, s.x}, len * s.u);
@@ -217,15 +218,15 @@ std::vector<Vector3> CoinPattern(int k) {
   for (int i = 0; i < count; ++i) {
     const float z = (i - (count - 1) * 0.5f) * step;
     switch (band) {
-      case 0: row(z, {0}); break;                      // c1-c8: centre line (where the pair crosses)
-      case 1: row(z, {-7, 7}); break;                  // c9-c16: the rest places
-      case 2: row(z, {-3.5f, 3.5f}); break;            // c17-c24: inside the weave
-      case 3:                                          // c25-c32: the weave itself
+      case 0: row(z, {0}); break;            // c1-c8: centre line (where the pair crosses)
+      case 1: row(z, {-7, 7}); break;        // c9-c16: the rest places
+      case 2: row(z, {-3.5f, 3.5f}); break;  // c17-c24: inside the weave
+      case 3:                                // c25-c32: the weave itself
         row(z, {5 * std::sin(i * 0.9f), -5 * std::sin(i * 0.9f)});
         break;
       case 4: row(z * 1.4f, {-6, -3, 0, 3, 6}); break;  // c33-c40: full rows across
       case 5: row(z, {-(1.0f + i), 1.0f + i}); break;   // c41-c48: a widening V
-      default: {                                       // c49-c52: rings
+      default: {                                        // c49-c52: rings
         const float a = 2 * tw::Mathf::PI * i / count;
         row(std::sin(a) * (1.5f + n), {std::cos(a) * (1.5f + n)});
       }
@@ -248,7 +249,9 @@ void AddDigits(MeshBuilder& mb, const std::string& text, Vector3 centre, float h
     if (text[i] < '0' || text[i] > '9') continue;
     const int seg = kSegments[text[i] - '0'];
     const float x0 = centre.x - total * 0.5f + i * (w + gap);
-    auto bar = [&](float cx, float cz, float sx, float sz) { mb.Box({x0 + cx, centre.y, centre.z + cz}, {sx, 0.05f, sz}); };
+    auto bar = [&](float cx, float cz, float sx, float sz) {
+      mb.Box({x0 + cx, centre.y, centre.z + cz}, {sx, 0.05f, sz});
+    };
     const float h2 = height * 0.5f;
     if (seg & 0x01) bar(w * 0.5f, h2, w, t);
     if (seg & 0x02) bar(w, h2 * 0.5f, t, h2);
@@ -437,11 +440,15 @@ void BuildLevelTemplates(GameManager& gm, GameObject* holder) {
   gm.Arch_Def = a.archDef;
   gm.Arch_Pass = a.archPass;
 
-  for (int k = 0; k < 52; ++k) gm.pCoins.emplace_back(CoinGroup(holder, "c" + std::to_string(k + 1), false, CoinPattern(k)));
+  for (int k = 0; k < 52; ++k)
+    gm.pCoins.emplace_back(CoinGroup(holder, "c" + std::to_string(k + 1), false, CoinPattern(k)));
   gm.pCoins.emplace_back(CoinGroup(holder, "coins_tramp", false, {{0, 0, 0}}));  // element 52
   const std::vector<std::vector<Vector3>> diamonds = {
-      {{0, 0, 0}}, {{-7, 0, 0}, {7, 0, 0}}, {{-3.5f, 0, 0}, {3.5f, 0, 0}},
-      {{-5, 0, 0}, {0, 0, 0}, {5, 0, 0}}, {{0, 0, -1.5f}, {0, 0, 0}, {0, 0, 1.5f}},
+      {{0, 0, 0}},
+      {{-7, 0, 0}, {7, 0, 0}},
+      {{-3.5f, 0, 0}, {3.5f, 0, 0}},
+      {{-5, 0, 0}, {0, 0, 0}, {5, 0, 0}},
+      {{0, 0, -1.5f}, {0, 0, 0}, {0, 0, 1.5f}},
       {{-7, 0, -2}, {7, 0, -2}, {-7, 0, 0}, {7, 0, 0}, {-7, 0, 2}, {7, 0, 2}}};
   for (size_t k = 0; k < diamonds.size(); ++k)
     gm.pCoins.emplace_back(CoinGroup(holder, "diamond" + std::to_string(k + 1), true, diamonds[k]));
@@ -477,7 +484,8 @@ void BuildLevelTemplates(GameManager& gm, GameObject* holder) {
     for (int i = 0; i < 8; ++i) {
       const float ang = i * 0.785f;
       // The pieces of a broken shell tremble where they lie.
-      MeshObj("shard", broken, a.brokenShard, a.brokenShell, {std::cos(ang) * 0.35f, 0.1f * (i % 3), std::sin(ang) * 0.35f},
+      MeshObj("shard", broken, a.brokenShard, a.brokenShell,
+              {std::cos(ang) * 0.35f, 0.1f * (i % 3), std::sin(ang) * 0.35f},
               Quaternion::Euler(30.0f * i, 45.0f * i, 0))
           ->AddComponent<RandomRotate>()
           ->range = 1.5f;

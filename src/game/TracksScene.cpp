@@ -8,8 +8,8 @@
 
 #include "game/TrackGraphics.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/MeshCollider.h"
@@ -158,7 +158,8 @@ GameObject* MakePlane(const std::string& name, Vector3 pos, int resolution, cons
   plane->GenerateMesh();  // the first call prepares the object
   plane->GenerateMesh();  // this one builds the mesh
   go->GetComponent<tw::MeshRenderer>()->SetSharedMaterial(material);
-  if (auto* mc = go->GetComponent<tw::MeshCollider>()) mc->SetSharedMesh(go->GetComponent<tw::MeshFilter>()->sharedMesh());
+  if (auto* mc = go->GetComponent<tw::MeshCollider>())
+    mc->SetSharedMesh(go->GetComponent<tw::MeshFilter>()->sharedMesh());
   return go;
 }
 
@@ -228,8 +229,8 @@ void BuildTracksScene(const std::string& exportFile) {
   vertexSurface->tvl_Collider_GenerateMeshCollider = false;
 
   // The roller: ruts on the canvas with spray to both sides, a pressed line in the vertices.
-  GameObject* roller = tw::CreatePrimitive(tw::PrimitiveType::Sphere, "Roller",
-                                           tw::Material::Create("Standard", "roller"));
+  GameObject* roller =
+      tw::CreatePrimitive(tw::PrimitiveType::Sphere, "Roller", tw::Material::Create("Standard", "roller"));
   roller->GetComponent<tw::MeshRenderer>()->sharedMaterial()->SetColor(Color::FromHex(0xE8553D));
   roller->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
   // Set up before it is switched on, so its creation sees the effect settings.

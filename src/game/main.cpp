@@ -6,8 +6,8 @@
 #include "game/PaintScene.h"
 #include "game/TracksScene.h"
 #include "platform/app/App.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Time.h"
 
 int main(int argc, char** argv) {

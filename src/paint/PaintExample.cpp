@@ -69,12 +69,14 @@ void PaintExample::FlyCameraControl() {
   yaw += tw::Input::GetAxis("Mouse X") * lookSpeed * dt;
   pitch += tw::Input::GetAxis("Mouse Y") * lookSpeed * dt;
   pitch = std::clamp(pitch, -90.0f, 90.0f);
-  t->SetLocalRotation(tw::Quaternion::AngleAxis(yaw, tw::Vector3::up()) * tw::Quaternion::AngleAxis(pitch, tw::Vector3::left()));
+  t->SetLocalRotation(tw::Quaternion::AngleAxis(yaw, tw::Vector3::up()) *
+                      tw::Quaternion::AngleAxis(pitch, tw::Vector3::left()));
 
   float speed = moveSpeed;
   using tw::KeyCode;
   if (tw::Input::GetKey(KeyCode::LeftShift) || tw::Input::GetKey(KeyCode::RightShift)) speed = moveSpeed * fastFactor;
-  if (tw::Input::GetKey(KeyCode::LeftControl) || tw::Input::GetKey(KeyCode::RightControl)) speed = moveSpeed * slowFactor;
+  if (tw::Input::GetKey(KeyCode::LeftControl) || tw::Input::GetKey(KeyCode::RightControl))
+    speed = moveSpeed * slowFactor;
   t->SetPosition(t->Position() + t->Forward() * (speed * tw::Input::GetAxis("Vertical") * dt));
   t->SetPosition(t->Position() + t->Right() * (speed * tw::Input::GetAxis("Horizontal") * dt));
   if (tw::Input::GetKey(KeyCode::Q)) t->SetPosition(t->Position() + t->Up() * (climbSpeed * dt));

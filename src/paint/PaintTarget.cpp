@@ -18,9 +18,7 @@ std::vector<PaintTarget*>& Registry() {
   return r;
 }
 
-bool IsPaintShader(const tw::MaterialPtr& m) {
-  return m && m->shader() && m->shader()->name.rfind("Paint/", 0) == 0;
-}
+bool IsPaintShader(const tw::MaterialPtr& m) { return m && m->shader() && m->shader()->name.rfind("Paint/", 0) == 0; }
 
 int SubMeshCountOf(const tw::Renderer& r) {
   auto* f = r.gameObject()->GetComponent<tw::MeshFilter>();
@@ -73,7 +71,8 @@ void PaintTarget::Start() {
 void PaintTarget::OnDestroy() { ReleaseResources(); }
 
 void PaintTarget::ReleaseResources() {
-  for (tw::RenderTexturePtr* t : {&splatTex, &splatTexAlt, &worldPosTex, &worldPosTexTemp, &worldTangentTex, &worldBinormalTex}) {
+  for (tw::RenderTexturePtr* t :
+       {&splatTex, &splatTexAlt, &worldPosTex, &worldPosTexTemp, &worldTangentTex, &worldBinormalTex}) {
     if (*t) (*t)->Release();
     t->reset();
   }
@@ -179,8 +178,9 @@ void PaintTarget::BakeSurfaceTextures() {
   if (!r || !cam || !worldPosTex || !tw::Graphics::HasContext()) return;
   auto buffer = std::make_shared<tw::CommandBuffer>("PaintBake");
   int subs = static_cast<int>(r->sharedMaterials().size());
-  const std::pair<tw::RenderTexturePtr, tw::MaterialPtr> blocks[] = {
-      {worldPosTex, worldPosMaterial}, {worldTangentTex, worldTangentMaterial}, {worldBinormalTex, worldBinormalMaterial}};
+  const std::pair<tw::RenderTexturePtr, tw::MaterialPtr> blocks[] = {{worldPosTex, worldPosMaterial},
+                                                                     {worldTangentTex, worldTangentMaterial},
+                                                                     {worldBinormalTex, worldBinormalMaterial}};
   for (const auto& [target, material] : blocks) {
     buffer->SetRenderTarget(target);
     buffer->ClearRenderTarget(true, true, {0, 0, 0, 0});

@@ -73,7 +73,8 @@ void PaintTarget::PaintObject(PaintTarget* target, tw::Vector3 point, tw::Vector
   // The projector is first turned up along the normal; the given rotation then takes its place,
   // so splats come out as the caller asks. The shader picks the projection axis from the surface.
   tw::Vector3 forward = tw::Vector3::Cross(normal, tw::Vector3::up());
-  tw::Quaternion facing = forward.Magnitude() > 0.0001f ? tw::Quaternion::LookRotation(forward, normal) : tw::Quaternion::identity();
+  tw::Quaternion facing =
+      forward.Magnitude() > 0.0001f ? tw::Quaternion::LookRotation(forward, normal) : tw::Quaternion::identity();
   projector->SetPositionAndRotation(point, facing);
   projector->SetRotation(rotation);
   float s = tw::Random::Range(brush.splatRandomScaleMin, brush.splatRandomScaleMax) * brush.splatScale;
@@ -108,7 +109,8 @@ void PaintTarget::PaintRaycast(const tw::Ray& ray, Brush& brush) {
   // Every paint target within the brush's reach of the hit takes the splat, centred on the hit.
   std::vector<tw::RaycastHit> touched = tw::Physics::SphereCastAll(tw::Ray(hit.point, ray.direction), brush.splatScale);
   for (const tw::RaycastHit& t : touched)
-    if (PaintTarget* target = TargetOn(t.gameObject())) PaintObject(target, hit.point, t.normal, brush, tw::Quaternion::identity());
+    if (PaintTarget* target = TargetOn(t.gameObject()))
+      PaintObject(target, hit.point, t.normal, brush, tw::Quaternion::identity());
 }
 
 void PaintTarget::BindSplatTexture(const tw::RenderTexturePtr& current) {
@@ -203,10 +205,12 @@ void PaintTarget::CaptureSplatMap(PaintTarget* target, tw::RenderTexture* textur
   if (!target->validTarget || !target->pickDirty || !target->hasMeshCollider || !texture) return;
   if (!tw::Graphics::HasContext()) return;
   int side = static_cast<int>(target->paintTextureSize);
-  if (!target->splatTexPick) target->splatTexPick = tw::Texture2D::Create(side, side, tw::TextureFormat::RGBA32, "splatTexPick");
+  if (!target->splatTexPick)
+    target->splatTexPick = tw::Texture2D::Create(side, side, tw::TextureFormat::RGBA32, "splatTexPick");
   tw::RenderTexture* previous = tw::RenderTexture::active();
   tw::RenderTexture::SetActive(texture);
-  int w = std::min(texture->Width(), target->splatTexPick->Width()), h = std::min(texture->Height(), target->splatTexPick->Height());
+  int w = std::min(texture->Width(), target->splatTexPick->Width()),
+      h = std::min(texture->Height(), target->splatTexPick->Height());
   target->splatTexPick->ReadPixels({0, 0, static_cast<float>(w), static_cast<float>(h)}, 0, 0);
   target->splatTexPick->Apply();
   tw::RenderTexture::SetActive(previous);

@@ -50,7 +50,8 @@ tw::Texture2DPtr SplatAtlas::Make() {
     for (int y = 0; y < kTileSize; ++y)
       for (int x = 0; x < kTileSize; ++x) {
         // Tile-local coordinates from -0.5 to 0.5; a margin keeps the shape off the tile's edge.
-        float u = (static_cast<float>(x) + 0.5f) / kTileSize - 0.5f, v = (static_cast<float>(y) + 0.5f) / kTileSize - 0.5f;
+        float u = (static_cast<float>(x) + 0.5f) / kTileSize - 0.5f,
+              v = (static_cast<float>(y) + 0.5f) / kTileSize - 0.5f;
         float r = std::sqrt(u * u + v * v), ang = std::atan2(v, u);
         float rim = radius;
         for (int k = 0; k < kWaves; ++k) rim += amp[k] * std::sin(ang * static_cast<float>(k + 2) + phase[k]);
@@ -58,7 +59,8 @@ tw::Texture2DPtr SplatAtlas::Make() {
         float a = 1.0f - Smooth(rim - 0.02f, rim + 0.01f, r);
         for (int d = 0; d < drops; ++d) {
           float q = std::sqrt((u - dx[d]) * (u - dx[d]) + (v - dy[d]) * (v - dy[d]));
-          if (std::max(std::fabs(dx[d]), std::fabs(dy[d])) + dr[d] < 0.48f) a = std::max(a, 1.0f - Smooth(dr[d] - 0.01f, dr[d] + 0.005f, q));
+          if (std::max(std::fabs(dx[d]), std::fabs(dy[d])) + dr[d] < 0.48f)
+            a = std::max(a, 1.0f - Smooth(dr[d] - 0.01f, dr[d] + 0.005f, q));
         }
         size_t i = (static_cast<size_t>(ty * kTileSize + y) * side + static_cast<size_t>(tx * kTileSize + x)) * 4;
         px[i] = px[i + 1] = px[i + 2] = 255;

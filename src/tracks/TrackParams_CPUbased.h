@@ -3,9 +3,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/math/IndexRange.h"
 #include "platform/math/Vector3.h"
 #include "platform/scene/Handle.h"
-#include "platform/math/IndexRange.h"
 #include "tracks/TrackPress.h"
 
 namespace tw {

@@ -41,8 +41,8 @@ bool RunOutside(const tw::Bounds& b, const float* m, float px, float pz, float r
 
 }  // namespace
 
-int ApplyTrackPress(const TrackPress& press, const std::vector<tw::Vector3>& original,
-                    std::vector<tw::Vector3>& stored, TrackPressBounds* bounds, tw::IndexRange* movedRange) {
+int ApplyTrackPress(const TrackPress& press, const std::vector<tw::Vector3>& original, std::vector<tw::Vector3>& stored,
+                    TrackPressBounds* bounds, tw::IndexRange* movedRange) {
   const float r = press.radius;
   if (!(r > 0)) return 0;  // nothing lies strictly within a radius of 0 or less
   // A list shorter than the others ends the press at its end.

@@ -49,5 +49,5 @@ class TrackPressBounds {
 /// the point (horizontal distance, world space) takes its base position moved along the direction.
 /// Returns the number of vertices moved. `bounds` (may be null) is used to skip far runs and is
 /// widened where vertices moved; `moved` (may be null) grows to hold the moved vertices' indices.
-int ApplyTrackPress(const TrackPress& press, const std::vector<tw::Vector3>& original,
-                    std::vector<tw::Vector3>& stored, TrackPressBounds* bounds, tw::IndexRange* moved = nullptr);
+int ApplyTrackPress(const TrackPress& press, const std::vector<tw::Vector3>& original, std::vector<tw::Vector3>& stored,
+                    TrackPressBounds* bounds, tw::IndexRange* moved = nullptr);

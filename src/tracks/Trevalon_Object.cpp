@@ -4,8 +4,8 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Matrix4x4.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/MeshCollider.h"

@@ -98,7 +98,8 @@ void Trevalon_SurfaceDrawing::Draw() {
     if (over) return;
   }
   if (tvl_RandomizeTrackDrawing) {
-    int lo = static_cast<int>(std::trunc(tvl_RandomizeIndex.x)), hi = static_cast<int>(std::trunc(tvl_RandomizeIndex.y));
+    int lo = static_cast<int>(std::trunc(tvl_RandomizeIndex.x)),
+        hi = static_cast<int>(std::trunc(tvl_RandomizeIndex.y));
     tvl_SelectedTrackGraphicIndex = hi >= lo ? tw::Random::Range(lo, hi + 1) : lo;
   }
   if (tvl_SelectedTrackGraphicIndex < 0 || tvl_SelectedTrackGraphicIndex >= static_cast<int>(tvl_TrackGraphics.size()))
@@ -129,4 +130,6 @@ void PaletteButton::SelectPaletteGraphic() {
   tool->tvl_AdditionalOnClickEvent.Invoke();
 }
 
-void PaletteButton::DeclareMethods(tw::MethodList& m) { m.Add("SelectPaletteGraphic", &PaletteButton::SelectPaletteGraphic, this); }
+void PaletteButton::DeclareMethods(tw::MethodList& m) {
+  m.Add("SelectPaletteGraphic", &PaletteButton::SelectPaletteGraphic, this);
+}

@@ -185,7 +185,8 @@ void Trevalon_Track::f_DetectSurface() {
         surface->fGPUbased_CreateTrack(surfaceHit.textureCoord, L.tvl_TrackSize, L.tvl_TrackGraphic, L.tvl_TrackBrush,
                                        rotation);
       } else if (surface->tvl_trackParamsCPUbased) {
-        surface->fCPUbased_CreateTrack(surfaceHit.point, L.tvl_TrackSize, surface->tvl_trackParamsCPUbased->tvl_Direction);
+        surface->fCPUbased_CreateTrack(surfaceHit.point, L.tvl_TrackSize,
+                                       surface->tvl_trackParamsCPUbased->tvl_Direction);
       } else {
         tw::Log::Warning("Trevalon_Track: the surface " + surface->gameObject()->name +
                          " has no CPU parameter record; no track");

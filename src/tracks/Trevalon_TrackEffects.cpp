@@ -36,10 +36,12 @@ int EffectBufferLength(EffectQuality quality, int custom) {
 void Trevalon_Track::f_QueueForEffect(tvl_TrackLayer& L, int layerIndex, int secondCast) {
   if (effectBuffer.empty()) return;
   if (!L.tvl_trackEffects) {
-    tw::Log::Warning("Trevalon_Track: layer " + L.tvl_TrackName + " has track effects on but no effect settings; no effect");
+    tw::Log::Warning("Trevalon_Track: layer " + L.tvl_TrackName +
+                     " has track effects on but no effect settings; no effect");
     return;
   }
-  auto slot = std::find_if(effectBuffer.begin(), effectBuffer.end(), [](const TrackEffectInstance& s) { return !s.active; });
+  auto slot =
+      std::find_if(effectBuffer.begin(), effectBuffer.end(), [](const TrackEffectInstance& s) { return !s.active; });
   if (slot == effectBuffer.end()) return;  // a full buffer drops the effect
   const tvl_TrackEffects& E = *L.tvl_trackEffects;
   TrackEffectInstance& s = *slot;
@@ -104,7 +106,8 @@ void Trevalon_Track::StampEffect(TrackEffectInstance& s) {
   if (s.layerIndex < 0 || static_cast<size_t>(s.layerIndex) >= TrackLayer.size()) return;
   const tvl_TrackLayer& L = TrackLayer[static_cast<size_t>(s.layerIndex)];
   tw::Ray ray(s.position, DirectionVector(L.tvl_RayDirection));
-  int n = tw::Physics::RaycastNonAlloc(ray, std::span<tw::RaycastHit>(effectHits), L.tvl_RayDistance, L.tvl_AllowedLayers);
+  int n =
+      tw::Physics::RaycastNonAlloc(ray, std::span<tw::RaycastHit>(effectHits), L.tvl_RayDistance, L.tvl_AllowedLayers);
   if (n <= 0) return;
   // The nearest of the hits, whatever order the cast reported them in.
   const tw::RaycastHit* nearest = &effectHits[0];

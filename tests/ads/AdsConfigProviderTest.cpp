@@ -11,8 +11,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/net/LocalHttpServer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/services/ServiceSettings.h"
@@ -162,7 +162,8 @@ class AdsConfigDownload : public ::testing::Test {
 };
 
 TEST_F(AdsConfigDownload, AGoodTextIsDeliveredOnceAndTheDownloadEnds) {
-  tw::test::LocalHttpServer server({{"/config.txt", {200, "Ads enabled\n0\nAdsTime\n30\nBanner\n0123456789abcdef\n", "", 0, true}}});
+  tw::test::LocalHttpServer server(
+      {{"/config.txt", {200, "Ads enabled\n0\nAdsTime\n30\nBanner\n0123456789abcdef\n", "", 0, true}}});
   AdsConfigProvider& p = Make(server.Url("/config.txt"));
   p.LoadConfig();
   RunUntil([&] { return !got.empty(); });

@@ -83,7 +83,7 @@ TEST_F(AdsDisplayTest, StartsTheServicesInOrderAndTheBannerShowsOnceCreated) {
   D().ads.SendInitialized();
   Frames(1);
   EXPECT_EQ(D().ads.CallNames(), (Strings{"SetSdkKey", "SetUserId", "Initialize", "ShowBanner", "LoadInterstitial",
-                                        "CreateBanner", "SetBannerBackgroundColor", "LoadRewardedAd"}));
+                                          "CreateBanner", "SetBannerBackgroundColor", "LoadRewardedAd"}));
   EXPECT_EQ(D().ads.CallsNamed("CreateBanner")[0].args, (Strings{a.bannerAdUnit, "BottomCenter"}));
   EXPECT_EQ(D().ads.CallsNamed("SetBannerBackgroundColor")[0].args[1], "0,0,0,1");
   EXPECT_TRUE(D().ads.BannerVisible()) << "the early show takes effect at the creation";
@@ -123,7 +123,8 @@ TEST_F(AdsDisplayTest, AStoredUserIdOfAnotherKindIsReportedAndKept) {
     ASSERT_EQ(log.Count(tw::LogLevel::Error), 1);
     EXPECT_EQ(log.Lines()[0].text, "Saved progress key \"" + key + "\" holds " + c.held +
                                        ", not the text of an ad user id; a new id is made, and the value is kept "
-                                       "in the table prefs_unreadable of " + tw::PlayerPrefs::FilePath());
+                                       "in the table prefs_unreadable of " +
+                                       tw::PlayerPrefs::FilePath());
     EXPECT_EQ(log.Lines()[0].text.find("123456789"), std::string::npos);
     tw::PlayerPrefs::Close();
     log.Clear();
@@ -152,11 +153,12 @@ TEST_F(AdsDisplayTest, AShowWithNothingLoadedReportsNotAvailableAndRunsTheCallba
   AdsDisplay::ShowRewarded([&] { ++closed; });
   EXPECT_EQ(closed, 2);
   EXPECT_FALSE(AdsDisplay::RewardedAdReady());
-  EXPECT_EQ(Events(), (Strings{
-                          "video_ads_started ad_type=interstitial placement=Completed result=not_available connection=0",
-                          "video_ads_started ad_type=rewarded placement=ad_on_replay result=not_available connection=0",
-                          "video_ads_available ad_type=rewarded placement=ad_on_replay result=not_available connection=0",
-                      }));
+  EXPECT_EQ(Events(),
+            (Strings{
+                "video_ads_started ad_type=interstitial placement=Completed result=not_available connection=0",
+                "video_ads_started ad_type=rewarded placement=ad_on_replay result=not_available connection=0",
+                "video_ads_available ad_type=rewarded placement=ad_on_replay result=not_available connection=0",
+            }));
   EXPECT_TRUE(D().ads.CallsNamed("ShowInterstitial").empty());
 }
 

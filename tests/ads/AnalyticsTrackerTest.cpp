@@ -18,9 +18,7 @@ using tw::ProgressionStatus;
 class AnalyticsTrackerTest : public ::testing::Test {
  protected:
   ~AnalyticsTrackerTest() override { tw::Services::Reset(); }
-  void Track() {
-    tw::GameObject::Create("AnalyticsTracker")->AddComponent<AnalyticsTracker>();
-  }
+  void Track() { tw::GameObject::Create("AnalyticsTracker")->AddComponent<AnalyticsTracker>(); }
   const std::vector<ProgressionEvent>& Events() const { return d.progression.Events(); }
 
   tw::Engine engine;
@@ -47,13 +45,14 @@ TEST_F(AnalyticsTrackerTest, StartsAndCompletionsCarryTheLevelPaddedToFiveDigits
 TEST_F(AnalyticsTrackerTest, FailsAndContinuesCarryProgressDistanceAndObstacle) {
   Track();
   AnalyticsTracker::TrackLevelFailed(3, "", 0.455f, 120, "Cube");
-  EXPECT_EQ(Events().back(), (ProgressionEvent{ProgressionStatus::Fail,
-                                               {version, "Progress_45.5 Distance_120", "HitObstacle_Cube"},
-                                               std::nullopt}));
+  EXPECT_EQ(Events().back(),
+            (ProgressionEvent{
+                ProgressionStatus::Fail, {version, "Progress_45.5 Distance_120", "HitObstacle_Cube"}, std::nullopt}));
   AnalyticsTracker::TrackLevelContinue(3, "", 0.455f, 120, "Cube");
-  EXPECT_EQ(Events().back(), (ProgressionEvent{ProgressionStatus::Undefined,
-                                               {version, "Continue From AdProgress_45.5Distance_120", "HitObstacle_Cube"},
-                                               std::nullopt}));
+  EXPECT_EQ(Events().back(),
+            (ProgressionEvent{ProgressionStatus::Undefined,
+                              {version, "Continue From AdProgress_45.5Distance_120", "HitObstacle_Cube"},
+                              std::nullopt}));
   AnalyticsTracker::TrackLevelFailed(3, "", 0, 0, "");
   EXPECT_EQ(Events().back().texts.back(), "HitObstacle_");
 }

@@ -12,8 +12,8 @@
 #include "carving/DestructibleTrunkFaceRenderer.h"
 #include "carving/RuntimeCircleClipper.h"
 #include "core/GameManager.h"
-#include "platform/engine/Engine.h"
 #include "platform/clip/PolygonClip.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 

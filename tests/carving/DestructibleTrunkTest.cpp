@@ -69,7 +69,8 @@ TEST_F(DestructibleTrunkTest, FreshTrunkHoldsOneSquarePerBlockWithClosedWallsAnd
   // The first block's walls, worked out from its square: the last edge closes back to the first
   // point; the second block's follow them.
   const auto& t = trunk->EdgeMesh()->GetTriangles();
-  EXPECT_EQ(std::vector<uint32_t>(t.begin() + 18, t.begin() + 30), (std::vector<uint32_t>{6, 0, 7, 0, 1, 7, 8, 10, 9, 10, 11, 9}));
+  EXPECT_EQ(std::vector<uint32_t>(t.begin() + 18, t.begin() + 30),
+            (std::vector<uint32_t>{6, 0, 7, 0, 1, 7, 8, 10, 9, 10, 11, 9}));
   const auto& v = trunk->EdgeMesh()->Vertices();
   EXPECT_EQ(v[0], (tw::Vector3{0, 1, 0}));
   EXPECT_EQ(v[1], (tw::Vector3{0, 1, trunk->depth}));
@@ -118,7 +119,8 @@ TEST_F(DestructibleTrunkTest, CutAndAdditionThroughTheRegistryChangeOnlyTheTouch
   brush->diameter = 3;
   brush->Dig_Move(spot);
   for (int x = 2; x <= 4; ++x)
-    for (int y = 3; y <= 5; ++y) EXPECT_TRUE(IsExactly(trunk->Blocks()[size_t(x + y * 10)].polygons, trunk->BlockSquare(x, y))) << x << "," << y;
+    for (int y = 3; y <= 5; ++y)
+      EXPECT_TRUE(IsExactly(trunk->Blocks()[size_t(x + y * 10)].polygons, trunk->BlockSquare(x, y))) << x << "," << y;
   engine.Frame(1.0 / 30);
   EXPECT_EQ(trunk->EdgeMesh()->VertexCount(), 800);
 }
@@ -134,7 +136,8 @@ TEST_F(DestructibleTrunkTest, ABrushOutlineOutOfTheClipRangeLeavesEveryBlockWhol
   tw::LogCapture log;
   ClipTargetRegistry::Instance().ApplyClip(bad, ClipMode::Sub);
   EXPECT_TRUE(log.HasPart("DestructibleTrunk: brush outline out of the clip range; clip skipped"));
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(trunk->Blocks()[i].polygons, before[i].polygons) << "block " << i;
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(trunk->Blocks()[i].polygons, before[i].polygons) << "block " << i;
   EXPECT_FALSE(trunk->WallsStale());
 }
 
@@ -197,7 +200,8 @@ TEST_F(DestructibleTrunkTest, ALongLevelStartedAgainTakesAllItsBlocksFromTheOneI
   destroy(second);
   size_t fresh = 0;
   for (DestructibleTrunk* t : level())
-    for (const TrunkBlock& b : t->Blocks()) fresh += !std::binary_search(before.begin(), before.end(), b.polygons[0].data());
+    for (const TrunkBlock& b : t->Blocks())
+      fresh += !std::binary_search(before.begin(), before.end(), b.polygons[0].data());
   EXPECT_EQ(fresh, 0u);
 }
 
@@ -261,7 +265,8 @@ TEST_F(DestructibleTrunkTest, AForcedBrushOutOfReachIsPassedWithoutACopyAndOneJu
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto before = trunk->Blocks();
-    OutlineBrush brush({{c.x0, c.z0}, {c.x0, c.z1}, {c.x1, c.z1}, {c.x1, c.z0}}, {{c.x0, c.z0}, {c.x1, c.z1}}, c.overlaps);
+    OutlineBrush brush({{c.x0, c.z0}, {c.x0, c.z1}, {c.x1, c.z1}, {c.x1, c.z0}}, {{c.x0, c.z0}, {c.x1, c.z1}},
+                       c.overlaps);
     ClipTargetRegistry::Instance().ApplyClipForce(brush, ClipMode::Sub);
     EXPECT_EQ(brush.asked.size(), c.asked);
     EXPECT_EQ(brush.outlinesTaken + brush.meshesTaken, c.copies);
@@ -350,7 +355,8 @@ TEST_F(DestructibleTrunkTest, WallsAreRebuiltOnceAFrameAndOnlyOnTrunksWhoseBlock
 
 TEST_F(DestructibleTrunkTest, SwitchedOffAndOnItKeepsItsCutsVisualsAndOneRegistration) {
   DestructibleTrunk* trunk = MakeTrunk();
-  OutlineBrush brush({{13.2f, 24.2f}, {13.2f, 24.8f}, {13.8f, 24.8f}, {13.8f, 24.2f}}, {{13.2f, 24.2f}, {13.8f, 24.8f}});
+  OutlineBrush brush({{13.2f, 24.2f}, {13.2f, 24.8f}, {13.8f, 24.8f}, {13.8f, 24.2f}},
+                     {{13.2f, 24.2f}, {13.8f, 24.8f}});
   ClipTargetRegistry::Instance().ApplyClip(brush, ClipMode::Sub);
   const auto cut = trunk->Blocks()[3 + 4 * 10].polygons;
   ASSERT_EQ(cut.size(), 2u);
@@ -403,7 +409,10 @@ TEST_F(DestructibleTrunkTest, WholeTrunksSetUpAlikeHaveTheSameWallsAndACutOneIts
   // the same walls as one of a grid never seen whole, made block by block.
   const auto cutAt = [&](tw::Vector3 at) {
     DestructibleTrunk* t = MakeTrunk(at, 7, 1, 1.75f);
-    OutlineBrush b({{at.x + 2.4f, at.z + 2.9f}, {at.x + 2.4f, at.z + 5.1f}, {at.x + 3.6f, at.z + 5.1f}, {at.x + 3.6f, at.z + 2.9f}},
+    OutlineBrush b({{at.x + 2.4f, at.z + 2.9f},
+                    {at.x + 2.4f, at.z + 5.1f},
+                    {at.x + 3.6f, at.z + 5.1f},
+                    {at.x + 3.6f, at.z + 2.9f}},
                    {{at.x + 2.4f, at.z + 3}, {at.x + 3.6f, at.z + 5}});
     ClipTargetRegistry::Instance().ApplyClip(b, ClipMode::Sub);
     return walls(t);

@@ -287,11 +287,17 @@ TEST_F(RuntimeCircleClipperTest, OverlapTestCoversTheWholeCapsuleNotOnlyItsEnd) 
   };
   // Blocks of edge 1 (half 0.5): they share area with the capsule when nearer than 1 to its line.
   const Case cases[] = {
-      {{0, 0}, true},      {{0, 5}, true},       {{0, 10}, true},  // on the line, start to end
-      {{0.99f, 3}, true},  {{1.01f, 3}, false},  {{-1.01f, 7}, false},
-      {{0, -0.99f}, true}, {{0, 11.01f}, false},
+      {{0, 0}, true},
+      {{0, 5}, true},
+      {{0, 10}, true},  // on the line, start to end
+      {{0.99f, 3}, true},
+      {{1.01f, 3}, false},
+      {{-1.01f, 7}, false},
+      {{0, -0.99f}, true},
+      {{0, 11.01f}, false},
       // By the end cap: the block's corner 0.3 + 0.3 or 0.4 + 0.4 away from the end (radius 0.5).
-      {{0.8f, 10.8f}, true}, {{0.9f, 10.9f}, false},
+      {{0.8f, 10.8f}, true},
+      {{0.9f, 10.9f}, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(brush->CheckBlockOverlapping(c.centre, 1), c.overlaps) << c.centre.x << ", " << c.centre.y;

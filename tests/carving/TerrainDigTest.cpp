@@ -37,8 +37,8 @@ struct Plane {
 TEST(TerrainDig, VerticesInReachSinkEachFrameUntilDeepEnoughAndTheSharedMeshStays) {
   tw::Engine engine;
   CharactersRig rig;
-  rig.char1->transform()->SetPosition({0, 1, 0});     // local (0, 0, 0): level with vertex 0
-  rig.char2->transform()->SetPosition({100, 1, 0});   // out of reach
+  rig.char1->transform()->SetPosition({0, 1, 0});    // local (0, 0, 0): level with vertex 0
+  rig.char2->transform()->SetPosition({100, 1, 0});  // out of reach
   Plane plane(1, 0.3f);
   const float want[] = {-0.3f, -0.6f, -0.9f, -1.2f, -1.2f, -1.2f};
   for (float y : want) {

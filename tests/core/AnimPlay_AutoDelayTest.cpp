@@ -49,7 +49,8 @@ struct CoinRig : MotionRig {
 
   /// A group named `name` at z `z` under `parent` (the level root by default) holding coins at
   /// the given local places (x, z); each coin has an animated first child.
-  GameObject* Group(const std::string& name, float z, const std::vector<tw::Vector2>& spots, GameObject* parent = nullptr) {
+  GameObject* Group(const std::string& name, float z, const std::vector<tw::Vector2>& spots,
+                    GameObject* parent = nullptr) {
     GameObject* g = GameObject::Create(name, (parent ? parent : root)->transform());
     g->transform()->SetPosition({0, 0, z});
     g->AddComponent<AnimPlay_AutoDelay>();
@@ -87,7 +88,7 @@ TEST(CoinGroups, PickUpByDistanceTakesWholeCrossRowsWithinTheGate) {
   struct Case {
     const char* what;
     float groupZ, coinX, coinZ, rangeAdd;
-    int coins;  // counted after one frame (the coin and its mirror at -coinX)
+    int coins;                // counted after one frame (the coin and its mirror at -coinX)
     bool trampoline = false;  // prepared as a trampoline's group instead of given rangeAdd
   };
   // The lead rests at x -7, z 0: the pick-up point is (-7, y, 0.5), the reach 1.5.
@@ -133,7 +134,8 @@ TEST(CoinGroups, AClearedGroupPraisesOnceAndGroupsUnderOneParentPraiseOnceBetwee
   ASSERT_EQ(r.Praises(), 1);
   const tw::Text* label = r.canvas->transform()->GetChild(0)->gameObject()->GetComponentInChildren<tw::Text>(true);
   ASSERT_NE(label, nullptr) << "the praise carries its text";
-  EXPECT_NE(std::find(r.gm->coolT_AllCoins.begin(), r.gm->coolT_AllCoins.end(), label->text), r.gm->coolT_AllCoins.end());
+  EXPECT_NE(std::find(r.gm->coolT_AllCoins.begin(), r.gm->coolT_AllCoins.end(), label->text),
+            r.gm->coolT_AllCoins.end());
 }
 
 TEST(CoinGroups, DiamondsUseTheirIdleAndNeverPraiseAndEmptyOrSilentGroupsNeverPraise) {
@@ -151,7 +153,8 @@ TEST(CoinGroups, DiamondsUseTheirIdleAndNeverPraiseAndEmptyOrSilentGroupsNeverPr
   for (const Case& c : cases) {
     CoinRig r;
     r.SetZ(-30);  // far away: the ripple runs, nothing is taken
-    GameObject* g = r.Group(c.name, 0, c.empty ? std::vector<tw::Vector2>{} : std::vector<tw::Vector2>{{-7, 0.5f}, {7, 0.5f}});
+    GameObject* g =
+        r.Group(c.name, 0, c.empty ? std::vector<tw::Vector2>{} : std::vector<tw::Vector2>{{-7, 0.5f}, {7, 0.5f}});
     auto* group = g->GetComponent<AnimPlay_AutoDelay>();
     group->No_AllCollectText = c.silent;
     r.Frames(1);

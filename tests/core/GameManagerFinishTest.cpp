@@ -8,9 +8,9 @@
 #include <string>
 
 #include "MotionRig.h"
-#include "platform/anim/Animator.h"
 #include "platform/KilledWriter.h"
 #include "platform/ScratchFolder.h"
+#include "platform/anim/Animator.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -222,8 +222,9 @@ TEST(Finish, AWinWhileAnotherProgramLocksTheStoreIsWrittenLater) {
   gm.LevelFinish("25");
   // A bound far above the store's one short wait, far below the seconds of a wait per statement.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  EXPECT_TRUE(log.HasPart("(another program holds the file's lock): none of them is written, so the file keeps its "
-                          "earlier values; they are kept in memory and written at the next save or at quit"));
+  EXPECT_TRUE(
+      log.HasPart("(another program holds the file's lock): none of them is written, so the file keeps its "
+                  "earlier values; they are kept in memory and written at the next save or at quit"));
   EXPECT_EQ(inFile("_Level"), 7);
   EXPECT_EQ(inFile("_Coins"), 500);
 
@@ -255,7 +256,10 @@ TEST(Finish, APickupIsCountedByItsAnimatedObjectsName) {
     std::string top, child;  // the picked object and, when it has no animator, its child 0
     int coins, diamonds;
   };
-  const Case cases[] = {{"coin", "", 1, 0}, {"diamond", "", 0, 1}, {"Diamond", "", 1, 0}, {"group", "diamond_mesh", 0, 1},
+  const Case cases[] = {{"coin", "", 1, 0},
+                        {"diamond", "", 0, 1},
+                        {"Diamond", "", 1, 0},
+                        {"group", "diamond_mesh", 0, 1},
                         {"diamond", "coin_mesh", 1, 0}};
   for (const Case& c : cases) {
     FinishRig r;

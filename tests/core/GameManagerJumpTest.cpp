@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "MotionRig.h"
-#include "platform/base/Log.h"
-#include "platform/math/NumberText.h"
-#include "platform/math/AnimationCurve.h"
 #include "core/Spring_Jump.h"
+#include "platform/base/Log.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/NumberText.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace {

@@ -13,7 +13,7 @@ TEST(Motion, TheStartingSpeedFollowsTheLevelWithinItsLimits) {
   };
   const Case cases[] = {
       {0.01f, 1, 0.16f},  {0.01f, 150, 0.16f}, {0.01f, 160, 0.169f}, {0.2f, 1, 0.2f},
-      {0.2f, 50, 0.249f}, {0.2f, 51, 0.25f},   {0.2f, 400, 0.25f},    {0.01f, 0, 0.16f},
+      {0.2f, 50, 0.249f}, {0.2f, 51, 0.25f},   {0.2f, 400, 0.25f},   {0.01f, 0, 0.16f},
   };
   for (const Case& c : cases) {
     MotionRig r;
@@ -96,8 +96,11 @@ TEST(Motion, TheMarkerAndTheTrailMasksFollowTheProgress) {
     float markerX;
     bool masks;
   };
-  const Case cases[] = {{100, 50, 0, false}, {100, 2, -134.4f, true}, {100, 150, 140, false},
-                        {-1, 50, -140, false}, {100, 7.9f, -117.88f, true}};
+  const Case cases[] = {{100, 50, 0, false},
+                        {100, 2, -134.4f, true},
+                        {100, 150, 140, false},
+                        {-1, 50, -140, false},
+                        {100, 7.9f, -117.88f, true}};
   for (const Case& c : cases) {
     gm.finDist = c.finDist;
     r.SetZ(c.z);

@@ -66,8 +66,8 @@ TEST(Presentation, TheColourIndexCyclesThroughAllButTheLastTwoAndShortListsGiveN
   struct Case {
     int level, n, index;
   };
-  const Case cases[] = {{1, 7, 1}, {5, 7, 0}, {6, 7, 1}, {4, 7, 4}, {12, 7, 2}, {1, 3, 0}, {7, 3, 0},
-                        {1, 2, -1}, {3, 1, -1}, {1, 0, -1}, {0, 7, 0}};
+  const Case cases[] = {{1, 7, 1}, {5, 7, 0},  {6, 7, 1},  {4, 7, 4},  {12, 7, 2}, {1, 3, 0},
+                        {7, 3, 0}, {1, 2, -1}, {3, 1, -1}, {1, 0, -1}, {0, 7, 0}};
   for (const Case& c : cases) EXPECT_EQ(GameManager::ColorIndex(c.level, c.n), c.index) << c.level << "/" << c.n;
 }
 
@@ -171,7 +171,7 @@ TEST(Presentation, TheFirstTouchTurnsTheRigToTheSecondEntryKeepingItsRollAndTheT
   gm.camRotations = ParseCameraRotations("0,-30;10,20;0,0");
   gm.baseFov = 60;
   r.rig->transform()->SetLocalRotation(Quaternion::Euler(0, -30, 5));
-  gm.Moving = 1;  // the intro: three times as fast
+  gm.Moving = 1;       // the intro: three times as fast
   gm.camRotIndex = 0;  // as the frame loop does at the first touch
   r.engine.GetTime().deltaTime = 0.1f;
   gm.NextCamRotation();

@@ -59,7 +59,9 @@ struct ProbeRig : MotionRig {
     return g;
   }
 
-  void Probe() { Step([&] { gm->ObstacleCheck(); }); }
+  void Probe() {
+    Step([&] { gm->ObstacleCheck(); });
+  }
 
   bool Whole(int which) const {
     GameObject* shell = (which == 1 ? gm->char1Shell : gm->char2Shell).get();
@@ -170,8 +172,11 @@ TEST(Probes, WhatAProbeMeetsDecidesByName) {
     bool finished;
   };
   const Case cases[] = {
-      {"obstacle_block", 0, 0, 0, false}, {"wall", 0, 0, 0, false},   {"coin", 1, 1, 0, false},
-      {"diamond", 1, 0, 1, false},        {"fin_50", 1, 50, 0, true},
+      {"obstacle_block", 0, 0, 0, false},
+      {"wall", 0, 0, 0, false},
+      {"coin", 1, 1, 0, false},
+      {"diamond", 1, 0, 1, false},
+      {"fin_50", 1, 50, 0, true},
       // The name tests are case-sensitive: a capital D is no pickup here but another collider.
       {"Diamond", 0, 0, 0, false},
   };
@@ -255,8 +260,9 @@ TEST(Probes, LandingSplashesLieUnderTheCharactersAndFadeOnlyWithADelay) {
     ProbeRig r;
     GameManager& gm = *r.gm;
     GameObject* splash = GameObject::Create("splash", r.templates->transform());
-    GameObject::Create("decal", splash->transform())->AddComponent<tw::MeshRenderer>()->SetSharedMaterial(
-        tw::Material::Create(tw::ShaderPtr{}, "Splash"));
+    GameObject::Create("decal", splash->transform())
+        ->AddComponent<tw::MeshRenderer>()
+        ->SetSharedMaterial(tw::Material::Create(tw::ShaderPtr{}, "Splash"));
     gm.pSplashLand = splash;
     gm.Char1bMat->SetColor({1, 0, 0, 1});
     gm.Char2bMat->SetColor({0, 0, 1, 1});
@@ -281,7 +287,8 @@ TEST(Probes, LandingSplashesLieUnderTheCharactersAndFadeOnlyWithADelay) {
       GameObject* decal = made[i]->transform()->GetChild(0)->gameObject();
       auto* mr = decal->GetComponent<tw::MeshRenderer>();
       tw::MaterialPtr own = mr->material();
-      EXPECT_NE(own, splash->transform()->GetChild(0)->gameObject()->GetComponent<tw::MeshRenderer>()->sharedMaterial());
+      EXPECT_NE(own,
+                splash->transform()->GetChild(0)->gameObject()->GetComponent<tw::MeshRenderer>()->sharedMaterial());
       EXPECT_EQ(own->color(), (i == 0 ? gm.Char1bMat : gm.Char2bMat)->color());
       EXPECT_EQ(own->renderQueue(), 3002);
       FadeObj* fade = decal->GetComponent<FadeObj>();

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "core/AnimPlay_AutoDelay.h"
 #include "carving/MeshCombine.h"
+#include "core/AnimPlay_AutoDelay.h"
 #include "core/GameManager.h"
+#include "core/LevelKit.h"
 #include "core/Spring_Jump.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
-#include "core/LevelKit.h"
 
 using levelkit::Kit;
 using levelkit::Z;
@@ -85,9 +85,9 @@ TEST(LevelLayout, WorkedExample) {
   EXPECT_FLOAT_EQ(fin->InfusedJumpPower, gm.FinisUp * gm.MoveSpeed);
   EXPECT_FLOAT_EQ(fin->DistThresh, 1);
 
-  for (const char* line : {"spRoad: -10 - 1", "spRoad: 0 - 2-1", "spRoad: 10 - 1", "spRoad: 20 - 3",
-                           "oCount: 1 / 2 -- c5,50", "oCount: 1 / 3 -- s1,1", "oCount: 2 / 3 -- arch",
-                           "temp: s1,1", "TrampoS1: g1;0", "oCount: 1 / 2 -- 0"})
+  for (const char* line :
+       {"spRoad: -10 - 1", "spRoad: 0 - 2-1", "spRoad: 10 - 1", "spRoad: 20 - 3", "oCount: 1 / 2 -- c5,50",
+        "oCount: 1 / 3 -- s1,1", "oCount: 2 / 3 -- arch", "temp: s1,1", "TrampoS1: g1;0", "oCount: 1 / 2 -- 0"})
     EXPECT_TRUE(log.Has(line)) << line;
   EXPECT_EQ(log.Count(tw::LogLevel::Warning), 0);
   EXPECT_EQ(log.Count(tw::LogLevel::Error), 0);
@@ -102,17 +102,24 @@ struct EntryCase {
 
 TEST(LevelLayout, EntryChoiceAndAfterSequence) {
   const EntryCase cases[] = {
-      {5, nullptr, 1, 1},   {5, nullptr, 2, 3},  {5, nullptr, 3, 4},    {5, nullptr, 0, 0},
-      {5, nullptr, -4, 0},  {5, nullptr, 2000000000, 4},
-      {5, "2,1", 2, 3},     // not past the end yet
-      {5, "2,1", 3, 3},     // odd count: level m + 1 uses item 0
-      {5, "2,1", 4, 1},     {5, "2,1", 5, 3},    {5, "2,1", 0, 0},
-      {4, "1,2", 2, 3},     // even count: the last layout level already uses the last item
-      {4, "1,2", 3, 1},     {4, "1,2", 4, 3},
-      {5, "z", 3, 4},       // not a number: the clamped entry stays
-      {5, "9", 3, 4},       // a level beyond the text: the clamped entry stays
-      {5, "0", 3, 4},       // level numbers start at 1
-      {1, "1", 1, 0},       // one entry: clamped to entry 0
+      {5, nullptr, 1, 1},
+      {5, nullptr, 2, 3},
+      {5, nullptr, 3, 4},
+      {5, nullptr, 0, 0},
+      {5, nullptr, -4, 0},
+      {5, nullptr, 2000000000, 4},
+      {5, "2,1", 2, 3},  // not past the end yet
+      {5, "2,1", 3, 3},  // odd count: level m + 1 uses item 0
+      {5, "2,1", 4, 1},
+      {5, "2,1", 5, 3},
+      {5, "2,1", 0, 0},
+      {4, "1,2", 2, 3},  // even count: the last layout level already uses the last item
+      {4, "1,2", 3, 1},
+      {4, "1,2", 4, 3},
+      {5, "z", 3, 4},  // not a number: the clamped entry stays
+      {5, "9", 3, 4},  // a level beyond the text: the clamped entry stays
+      {5, "0", 3, 4},  // level numbers start at 1
+      {1, "1", 1, 0},  // one entry: clamped to entry 0
       {5, "2,1", 2000000000, 1},
       // Items whose doubling overflows: no entry, never a negative one.
       {5, "4611686018427387905", 3, 4},
@@ -129,8 +136,8 @@ TEST(LevelLayout, EntryChoiceAndAfterSequence) {
     if (c.after) kit.gm->AfterSequenceTxt = std::string(c.after);
     kit.gm->Level = c.level;
     kit.gm->FormationSpawn();
-    const std::string label = std::to_string(c.entries) + " entries, after " + (c.after ? c.after : "-") +
-                              ", level " + std::to_string(c.level);
+    const std::string label = std::to_string(c.entries) + " entries, after " + (c.after ? c.after : "-") + ", level " +
+                              std::to_string(c.level);
     ASSERT_EQ(kit.gm->strPub3_Level.size(), 1u) << label;
     EXPECT_EQ(kit.gm->strPub3_Level[0], "e" + std::to_string(c.expectedEntry)) << label;
     EXPECT_EQ(kit.gm->strPub1_AllLevels.size(), static_cast<size_t>(c.entries)) << label;
@@ -327,9 +334,10 @@ TEST(LevelLayout, ALayoutWhoseLevelsReadTitlesSaysSo) {
   kit.gm->FormationSpawn();
   kit.gm->SpawnRoad();
   EXPECT_TRUE(kit.gm->roadPieces.empty());
-  EXPECT_TRUE(log.Has("Level 1 has no road: its layout entry \"Title2\" names no road piece. A layout text "
-                      "begins with a title, and its entries (between \"#\") alternate a title and a level: "
-                      "level N is entry 2N-1, counted from 0"));
+  EXPECT_TRUE(
+      log.Has("Level 1 has no road: its layout entry \"Title2\" names no road piece. A layout text "
+              "begins with a title, and its entries (between \"#\") alternate a title and a level: "
+              "level N is entry 2N-1, counted from 0"));
 }
 
 // The merged road has one collider, which holds a bounded number of triangles.
@@ -350,7 +358,8 @@ TEST(LevelLayout, ARoadTooLongForItsColliderEndsBeforeThePieceThatPassesIt) {
   kit.Spawn("r1/g1/r1/r1/r1/r1f");  // the gap's ground is left out of the road
   EXPECT_EQ(kit.gm->roadPieces.size(), 4u);
   EXPECT_TRUE(log.Has("Level 1: the layout is too long for one road; segment 4 of 6 would bring the road to " +
-                      std::to_string(perPiece * 4) + " triangles, more than its collider holds (2097152); the "
+                      std::to_string(perPiece * 4) +
+                      " triangles, more than its collider holds (2097152); the "
                       "road ends before it"));
 }
 

@@ -77,9 +77,15 @@ struct MotionRig {
     fn();
     t.inFixedStep = false;
   }
-  void Weave() { Step([&] { gm->CharWeave(); }); }
-  void Jump() { Step([&] { gm->JumpUpdate(); }); }
-  void Progress() { Step([&] { gm->ProgressAndSpeed(); }); }
+  void Weave() {
+    Step([&] { gm->CharWeave(); });
+  }
+  void Jump() {
+    Step([&] { gm->JumpUpdate(); });
+  }
+  void Progress() {
+    Step([&] { gm->ProgressAndSpeed(); });
+  }
 
   /// One frame's touch read with the touch held or not (frame time `dt`).
   void Touch(bool held, float dt = 1.0f / 30) {

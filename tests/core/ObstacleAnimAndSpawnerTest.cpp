@@ -130,7 +130,8 @@ TEST(ObstacleMoveIn, WhileItMovesInTheObstacleDigsWhereItIsEveryFrame) {
     float speed;
     int frames;  // of 0.05 s, all of them within the move
   };
-  const Case cases[] = {{"sliding in", true, 0.05f, 9}, {"without a Pos child, in place", false, 0.05f, 9},
+  const Case cases[] = {{"sliding in", true, 0.05f, 9},
+                        {"without a Pos child, in place", false, 0.05f, 9},
                         {"at run speed 0, frozen in place", true, 0, 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -172,7 +173,8 @@ TEST(StartStrip, PanelsTileInMirrorImageFromTheOffset) {
     GameObject* holder = GameObject::Create("templates");
     holder->SetActive(false);
     std::vector<GameObject*> tmpls;
-    for (int i = 0; i < c.templates; ++i) tmpls.push_back(GameObject::Create("panel" + std::to_string(i), holder->transform()));
+    for (int i = 0; i < c.templates; ++i)
+      tmpls.push_back(GameObject::Create("panel" + std::to_string(i), holder->transform()));
     GameObject* host = GameObject::Create("strip");
     host->SetActive(false);
     auto* s = host->AddComponent<Spawner>();

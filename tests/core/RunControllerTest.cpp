@@ -17,8 +17,8 @@
 #include "core/GameManager.h"
 #include "core/LevelKit.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshFilter.h"
@@ -361,15 +361,16 @@ TEST_F(RunControllerTest, ASavedLevelOutOfRangeIsClampedAndShownAsStored) {
       {"0", 1, "Saved level 0 is out of range; playing level 1"},
       {"12", 12, ""},
       {"1000000", GameManager::kMaxSavedLevel, ""},
-      {"12.5", 3, "Saved progress key \"Trailweave_Level\" holds 12.5 (a float), but its kind column says 1 (an integer)"},
+      {"12.5", 3,
+       "Saved progress key \"Trailweave_Level\" holds 12.5 (a float), but its kind column says 1 (an integer)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     tw::PlayerPrefs::SetInt(kLevelKey, 1);
     const std::string file = tw::PlayerPrefs::FilePath();
     tw::PlayerPrefs::Close();
-    ASSERT_EQ(tw::test::RunSql(file, "UPDATE prefs SET value = " + std::string(c.stored) + " WHERE key = '" +
-                                         kLevelKey + "'"),
+    ASSERT_EQ(tw::test::RunSql(
+                  file, "UPDATE prefs SET value = " + std::string(c.stored) + " WHERE key = '" + kLevelKey + "'"),
               "");
     Kit kit;
     kit.controllerObject->SetActive(false);

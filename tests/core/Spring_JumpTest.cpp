@@ -231,8 +231,7 @@ TEST(Arches, APassLightsTheWholeGroupAndRaisesTheSpeedOnce) {
 
   // The light-up runs frame by frame: pass effect on, glow up, frame to the passed colours,
   // "bounce" played; the shared materials stay as they were.
-  for (Spring_Jump* a : {left.arch, right.arch})
-    EXPECT_TRUE(a->transform()->GetChild(0)->gameObject()->ActiveSelf());
+  for (Spring_Jump* a : {left.arch, right.arch}) EXPECT_TRUE(a->transform()->GetChild(0)->gameObject()->ActiveSelf());
   for (int i = 0; i < 8; ++i) r.engine.Frame(1.0 / 30);
   auto* renderer = left.arch->gameObject()->GetComponent<tw::MeshRenderer>();
   const tw::Color lit = renderer->sharedMaterials()[0]->GetColor("_Color");

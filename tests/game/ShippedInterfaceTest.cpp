@@ -9,8 +9,8 @@
 #include "RunEnvironment.h"
 #include "core/GameManager.h"
 #include "game/GameScene.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Rect.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -92,8 +92,8 @@ TEST(ShippedInterface, TheProgressMarkerNeverSlidesUnderTheTotals) {
 }
 
 TEST(ShippedInterface, TheCompleteScreenFitsPortraitLandscapeAndResizedWindows) {
-  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{960, 540}, std::pair{1280, 720}, std::pair{500, 500},
-                             std::pair{1080, 2400}}) {
+  for (const auto& [w, h] :
+       {std::pair{540, 960}, std::pair{960, 540}, std::pair{1280, 720}, std::pair{500, 500}, std::pair{1080, 2400}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Scene s(w, h);
     UI_Objs* screen = s.gm->MakeScreen();
@@ -159,7 +159,8 @@ TEST(ShippedInterface, PopupsHaveADarkEdgeAndARowOfPickupsShowsOneReadablePlusOn
   s.engine.Frame(1.0 / 30);
   std::vector<tw::GameObject*> shown;
   for (tw::Transform* t : gm.Canvas->transform()->Children())
-    if (t->gameObject()->name.find("OneUp") != std::string::npos && !t->gameObject()->IsDestroyed()) shown.push_back(t->gameObject());
+    if (t->gameObject()->name.find("OneUp") != std::string::npos && !t->gameObject()->IsDestroyed())
+      shown.push_back(t->gameObject());
   ASSERT_EQ(shown.size(), 2u) << "the newest of the row and the one at the side";
   EXPECT_FALSE(Overlap(ScreenRect(shown[0]), ScreenRect(shown[1])));
   EXPECT_EQ(gm.CoinsTotal, 6) << "every pickup still counts";

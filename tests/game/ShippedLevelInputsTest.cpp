@@ -119,7 +119,8 @@ TEST_P(ShippedLevelInputs, TheScriptedInputWinsWhileATouchHeldAllTheWayOrNeverHe
   EXPECT_EQ(steered.outcome, Outcome::Won) << "the scripted input " << Name(steered.outcome) << " at z " << steered.z;
 
   const RunResult always = Play(level, [](float, bool) { return true; });
-  EXPECT_EQ(always.outcome, Outcome::Lost) << "a touch held all the way " << Name(always.outcome) << " at z " << always.z;
+  EXPECT_EQ(always.outcome, Outcome::Lost)
+      << "a touch held all the way " << Name(always.outcome) << " at z " << always.z;
   const RunResult never = Play(level, [](float, bool introOver) { return !introOver; });
   EXPECT_EQ(never.outcome, Outcome::Lost) << "a touch never held " << Name(never.outcome) << " at z " << never.z;
 }

@@ -15,8 +15,8 @@
 #include "game/LevelFiles.h"
 #include "platform/ScratchFolder.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Transform.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -80,7 +80,8 @@ TEST_F(ShippedLevels, EveryLevelBuildsWithoutWarningsAndCanBeWon) {
     std::vector<Vector3> obstacles;
     for (tw::Transform* t : gm.BG_Parent->transform()->Children())
       for (tw::Transform* o : t->Children())
-        if (o->gameObject()->ActiveInHierarchy() && o->gameObject()->name.size() == 2 && o->gameObject()->name[0] == 'o')
+        if (o->gameObject()->ActiveInHierarchy() && o->gameObject()->name.size() == 2 &&
+            o->gameObject()->name[0] == 'o')
           for (tw::Transform* block : o->Children()) obstacles.push_back(block->Position());
 
     // Walk the road: at every step one way must be open, and a change between ways needs a

@@ -14,8 +14,8 @@
 #include "core/GameManager.h"
 #include "core/ObstacleAnim.h"
 #include "game/GameScene.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/Quaternion.h"
@@ -33,8 +33,7 @@ using tw::Vector3;
 
 namespace {
 
-class ShippedPresentation : public ShippedSceneTest {
-};
+class ShippedPresentation : public ShippedSceneTest {};
 
 TEST_F(ShippedPresentation, LevelOneTurnsBlendsCollectsBothSidesAndEndsInTheEndPose) {
   Load(1);
@@ -48,7 +47,8 @@ TEST_F(ShippedPresentation, LevelOneTurnsBlendsCollectsBothSidesAndEndsInTheEndP
   tw::LogCapture log;
   bool left = false, right = false, praise = false, dust = false, bar = false, endPose = false;
   const tw::Camera* endCam = gm.pEndCam[0]->GetComponentInChildren<tw::Camera>(true);
-  const tw::MaterialPtr target = gm.cm_1[static_cast<size_t>(GameManager::ColorIndex(1, static_cast<int>(gm.cm_1.size())))];
+  const tw::MaterialPtr target =
+      gm.cm_1[static_cast<size_t>(GameManager::ColorIndex(1, static_cast<int>(gm.cm_1.size())))];
   bool blended = false;
   const uint64_t firstId = gm.InstanceId();
   for (int f = 1; f <= 900 && GameManager::instance && GameManager::instance->InstanceId() == firstId; ++f) {

@@ -12,8 +12,8 @@
 #include "game/GameScene.h"
 #include "platform/ScratchFolder.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
@@ -29,7 +29,9 @@ const std::string kProduct = tw::Application::ProductName();
 
 class ShippedRunEnd : public ShippedSceneTest {
  protected:
-  static bool HasBroken(const tw::Handle<tw::GameObject>& shell) { return shell->transform()->Find("broken") != nullptr; }
+  static bool HasBroken(const tw::Handle<tw::GameObject>& shell) {
+    return shell->transform()->Find("broken") != nullptr;
+  }
 };
 
 TEST_F(ShippedRunEnd, AHeldRunIntoTheBlocksCracksThenBreaksTheShellsAndFails) {

@@ -17,13 +17,13 @@ TEST(Brush, TileScaleAndOffsetByIndex) {
     int indexAfter;
   } cases[] = {
       {4, 4, 0, {0.25f, 0.25f, 0, 0}, 0},
-      {4, 4, 5, {0.25f, 0.25f, 0.25f, 0.25f}, 5},         // column 1, row 1
-      {4, 2, 7, {0.25f, 0.5f, 0.75f, 0.5f}, 7},           // the last tile
-      {4, 4, 16, {0.25f, 0.25f, 0, 0}, 0},                // at the count: back to tile 0, stored
+      {4, 4, 5, {0.25f, 0.25f, 0.25f, 0.25f}, 5},  // column 1, row 1
+      {4, 2, 7, {0.25f, 0.5f, 0.75f, 0.5f}, 7},    // the last tile
+      {4, 4, 16, {0.25f, 0.25f, 0, 0}, 0},         // at the count: back to tile 0, stored
       {4, 4, 99, {0.25f, 0.25f, 0, 0}, 0},
-      {4, 4, -2, {0.25f, 0.25f, 0, 0}, 0},                // below -1: tile 0, never a negative tile
-      {0, 4, 2, {1, 0.25f, 0, 0.5f}, 2},                  // no columns counts as one column
-      {-3, 0, 0, {1, 1, 0, 0}, 0},                        // nor a division by zero
+      {4, 4, -2, {0.25f, 0.25f, 0, 0}, 0},  // below -1: tile 0, never a negative tile
+      {0, 4, 2, {1, 0.25f, 0, 0.5f}, 2},    // no columns counts as one column
+      {-3, 0, 0, {1, 1, 0, 0}, 0},          // nor a division by zero
   };
   for (const Case& c : cases) {
     Brush b;

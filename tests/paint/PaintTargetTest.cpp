@@ -203,8 +203,8 @@ TEST_F(GlTest, EveryMapAndMaterialIsReleasedWithTheTargetAndTheScene) {
   PaintTarget::PaintObject(t, {0.5f, 0, 0.5f}, {0, 1, 0}, b, Quaternion::identity());
   engine.Frame(1.0 / 30);
   ASSERT_TRUE(PaintTarget::splatObject);
-  std::vector<RenderTexturePtr> maps = {t->splatTex, t->splatTexAlt, t->worldPosTex, t->worldPosTexTemp, t->worldTangentTex,
-                                        t->worldBinormalTex};
+  std::vector<RenderTexturePtr> maps = {t->splatTex,        t->splatTexAlt,     t->worldPosTex,
+                                        t->worldPosTexTemp, t->worldTangentTex, t->worldBinormalTex};
   std::weak_ptr<Material> blit = t->paintBlitMaterial, pos = t->worldPosMaterial;
   for (const auto& m : maps) EXPECT_TRUE(m->IsCreated());
   size_t targets = PaintTarget::All().size();

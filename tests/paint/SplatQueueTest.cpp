@@ -77,7 +77,8 @@ TEST_F(SplatQueueTest, AQueueThatIsNotDrawnStaysBounded) {
   Queue(t, b, static_cast<int>(PaintTarget::kMaxQueuedSplats) + 100);
   EXPECT_EQ(t->splatQueue.size(), PaintTarget::kMaxQueuedSplats);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "told once, not once per splat";
-  EXPECT_TRUE(log.Has("PaintTarget on square: 1024 splats are waiting; further splats are dropped until they are drawn"));
+  EXPECT_TRUE(
+      log.Has("PaintTarget on square: 1024 splats are waiting; further splats are dropped until they are drawn"));
   t->SetEnabled(true);
   Frame();
   EXPECT_EQ(t->splatQueue.size(), PaintTarget::kMaxQueuedSplats - 10);

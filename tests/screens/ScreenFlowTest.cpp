@@ -11,8 +11,8 @@
 #include "core/GameManager.h"
 #include "game/GameScene.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/math/NumberText.h"
@@ -170,7 +170,8 @@ TEST_F(ScreenFlow, ALossWithoutAnOfferShowsTheFailedScreenAndRestartsOnce) {
     bool rewardedLoaded;
     bool rewardGranted;
   };
-  for (const Case c : {Case{"no rewarded advertisement", false, false}, Case{"a continue already granted", true, true}}) {
+  for (const Case c :
+       {Case{"no rewarded advertisement", false, false}, Case{"a continue already granted", true, true}}) {
     SCOPED_TRACE(c.name);
     Load(2, false, c.rewardedLoaded);
     RunFor(60);
@@ -350,9 +351,9 @@ TEST_F(ScreenFlow, CountdownEdges) {
     bool runOverEnds;  // GameOver set back below 1 while the offer shows
     bool givesUp;
   };
-  for (const Case c : {Case{"a length of 0 gives up at once", 0, false, true},
-                       Case{"a length of -1 never gives up", -1, false, false},
-                       Case{"the run no longer over gives up at the next step", 5, true, true}}) {
+  for (const Case c :
+       {Case{"a length of 0 gives up at once", 0, false, true}, Case{"a length of -1 never gives up", -1, false, false},
+        Case{"the run no longer over gives up at the next step", 5, true, true}}) {
     SCOPED_TRACE(c.name);
     Load(2, false, true);
     Gm().UI_gOver->GetComponentInChildren<AdTimer>(true)->AdShow_Timer = c.length;
@@ -539,12 +540,11 @@ TEST_F(ScreenFlow, TheAnalyticsOfEachKindOfAttemptGoOnceWithTheirValues) {
   ASSERT_EQ(d->progression.Events().size(), before + 2);
   const float z2 = Gm().PlayerZ();
   EXPECT_EQ(d->progression.Events().back(),
-            (tw::ProgressionEvent{tw::ProgressionStatus::Undefined,
-                                  {version,
-                                   "Continue From AdProgress_" + tw::FloatToText(z2 / Gm().finDist * 100) +
-                                       "Distance_" + dist,
-                                   "HitObstacle_"},
-                                  std::nullopt}));
+            (tw::ProgressionEvent{
+                tw::ProgressionStatus::Undefined,
+                {version, "Continue From AdProgress_" + tw::FloatToText(z2 / Gm().finDist * 100) + "Distance_" + dist,
+                 "HitObstacle_"},
+                std::nullopt}));
   EXPECT_EQ(Named("video_ads_available"), 1);
   EXPECT_EQ(Named("video_ads_started"), 1);
   EXPECT_EQ(Named("video_ads_watch"), 1);

@@ -8,8 +8,8 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/SystemInfo.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Quaternion.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"

@@ -25,12 +25,14 @@ AnimationClip& AnimationClip::Vector3Curves(const std::string& path, AnimatedPro
   for (int axis = 0; axis < 3; ++axis) {
     std::vector<Vector2> points;
     for (const auto& k : keys) points.push_back({k.time, k.value[axis]});
-    Curve(path, static_cast<AnimatedProperty>(static_cast<int>(first) + axis), AnimationCurve::FromPoints(points, shape));
+    Curve(path, static_cast<AnimatedProperty>(static_cast<int>(first) + axis),
+          AnimationCurve::FromPoints(points, shape));
   }
   return *this;
 }
 
-AnimationClip& AnimationClip::LocalPosition(const std::string& path, const std::vector<Vector3Key>& keys, KeyShape shape) {
+AnimationClip& AnimationClip::LocalPosition(const std::string& path, const std::vector<Vector3Key>& keys,
+                                            KeyShape shape) {
   return Vector3Curves(path, AnimatedProperty::PositionX, keys, shape);
 }
 

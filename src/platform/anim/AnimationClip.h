@@ -11,12 +11,21 @@ namespace tw {
 
 /// What one curve of a clip drives on its target object.
 enum class AnimatedProperty {
-  PositionX, PositionY, PositionZ,  ///< local position
-  RotationX, RotationY, RotationZ,  ///< local Euler angles, degrees
-  ScaleX, ScaleY, ScaleZ,           ///< local scale
-  ColorR, ColorG, ColorB, ColorA,   ///< the UI graphic's colour, else the renderer material's main colour
-  GroupAlpha,                       ///< the alpha of the object's canvas group
-  Float,                            ///< a named float: the animator's parameter of that name, else the material's
+  PositionX,
+  PositionY,
+  PositionZ,  ///< local position
+  RotationX,
+  RotationY,
+  RotationZ,  ///< local Euler angles, degrees
+  ScaleX,
+  ScaleY,
+  ScaleZ,  ///< local scale
+  ColorR,
+  ColorG,
+  ColorB,
+  ColorA,      ///< the UI graphic's colour, else the renderer material's main colour
+  GroupAlpha,  ///< the alpha of the object's canvas group
+  Float,       ///< a named float: the animator's parameter of that name, else the material's
 };
 
 /// One curve of a clip: the target object (a path of child names below the animator's object,

@@ -15,7 +15,9 @@ namespace {
 
 enum { kEnter, kUpdate, kExit };
 
-bool IsTransformProperty(AnimatedProperty p) { return static_cast<int>(p) <= static_cast<int>(AnimatedProperty::ScaleZ); }
+bool IsTransformProperty(AnimatedProperty p) {
+  return static_cast<int>(p) <= static_cast<int>(AnimatedProperty::ScaleZ);
+}
 
 }  // namespace
 
@@ -35,9 +37,12 @@ void Animator::Rebind() {
           int group = (static_cast<int>(b.property) - static_cast<int>(AnimatedProperty::PositionX)) / 3;
           Vector3 v = group == 0 ? t->LocalPosition() : (group == 1 ? t->LocalEulerAngles() : t->LocalScale());
           v[axis] = b.rest;
-          if (group == 0) t->SetLocalPosition(v);
-          else if (group == 1) t->SetLocalEulerAngles(v);
-          else t->SetLocalScale(v);
+          if (group == 0)
+            t->SetLocalPosition(v);
+          else if (group == 1)
+            t->SetLocalEulerAngles(v);
+          else
+            t->SetLocalScale(v);
         } else {
           AnimatedTarget::Write(t, b.property, b.floatName, b.rest);
         }
@@ -76,7 +81,8 @@ void Animator::Prepare() {
           int index = -1;
           for (size_t i = 0; i < r.bound.size(); ++i) {
             const Bound& b = r.bound[i];
-            if (b.path == cb.path && b.property == cb.property && b.floatName == cb.floatName) index = static_cast<int>(i);
+            if (b.path == cb.path && b.property == cb.property && b.floatName == cb.floatName)
+              index = static_cast<int>(i);
           }
           if (index < 0) {
             Bound b;
@@ -139,7 +145,8 @@ int Animator::ParamIndex(std::string_view param, AnimatorParameterType type, con
 }
 
 float Animator::ParamValue(int i) const {
-  return run_->ready ? run_->params[static_cast<size_t>(i)] : controller_->Parameters()[static_cast<size_t>(i)].defaultValue;
+  return run_->ready ? run_->params[static_cast<size_t>(i)]
+                     : controller_->Parameters()[static_cast<size_t>(i)].defaultValue;
 }
 
 bool Animator::HasParameter(std::string_view param) const {
@@ -220,7 +227,9 @@ int Animator::ResolveLayer(std::string_view state, int layer) const {
   return -1;
 }
 
-void Animator::Play(std::string_view state, int layer, float normalizedTime) { CrossFade(state, 0, layer, normalizedTime); }
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+  CrossFade(state, 0, layer, normalizedTime);
+}
 
 void Animator::CrossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTime) {
   int l = ResolveLayer(state, layer);
@@ -232,7 +241,8 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
   Prepare();
   const LayerRun& lr = run_->layers[static_cast<size_t>(l)];
   float fade = 0;
-  if (const AnimatorState* cur = StateAt(l, lr.current.state)) fade = std::max(0.0f, normalizedDuration) * StateLength(*cur);
+  if (const AnimatorState* cur = StateAt(l, lr.current.state))
+    fade = std::max(0.0f, normalizedDuration) * StateLength(*cur);
   Enter(l, controller_->FindState(l, state), normalizedTime, fade);
 }
 
@@ -255,9 +265,12 @@ void Animator::CallBehaviours(int layer, const Playing& p, int which) {
   if (list.empty()) return;
   AnimatorStateInfo info = Info(layer, p);
   for (auto& b : list) {
-    if (which == kEnter) b->OnStateEnter(*this, info, layer);
-    else if (which == kUpdate) b->OnStateUpdate(*this, info, layer);
-    else b->OnStateExit(*this, info, layer);
+    if (which == kEnter)
+      b->OnStateEnter(*this, info, layer);
+    else if (which == kUpdate)
+      b->OnStateUpdate(*this, info, layer);
+    else
+      b->OnStateExit(*this, info, layer);
   }
 }
 

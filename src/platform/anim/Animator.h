@@ -90,7 +90,7 @@ class Animator final : public Component {
     bool fresh = true;
   };
   struct LayerRun {
-    Playing current, next;  // next.state >= 0 while a fade runs
+    Playing current, next;                    // next.state >= 0 while a fade runs
     float fadeElapsed = 0, fadeDuration = 0;  // seconds
     float weight = 1;
   };
@@ -109,7 +109,7 @@ class Animator final : public Component {
     std::vector<float> params;
     std::vector<int> layerOffset;  // first flattened state index of each layer
     std::vector<std::vector<std::shared_ptr<StateMachineBehaviour>>> behaviours;  // per flattened state
-    std::vector<std::vector<std::pair<int, const AnimationCurve*>>> curves;      // per flattened state
+    std::vector<std::vector<std::pair<int, const AnimationCurve*>>> curves;       // per flattened state
     std::vector<Bound> bound;
     bool eventWarned = false;
     /// A transform's animated properties, written once per target and frame.

@@ -30,7 +30,8 @@ AnimatorState& AnimatorController::AddState(std::string stateName, AnimationClip
   return layers_[static_cast<size_t>(layer)].states.back();
 }
 
-AnimatorParameter& AnimatorController::AddParameter(std::string paramName, AnimatorParameterType type, float defaultValue) {
+AnimatorParameter& AnimatorController::AddParameter(std::string paramName, AnimatorParameterType type,
+                                                    float defaultValue) {
   for (auto& p : parameters_)
     if (p.name == paramName) {
       p.type = type;

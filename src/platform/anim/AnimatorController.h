@@ -35,8 +35,8 @@ struct AnimatorTransition {
   std::string from;  ///< "" for any state
   std::string to;
   bool hasExitTime = false;
-  float exitTime = 1;   ///< normalised time of the source state
-  float duration = 0;   ///< cross-fade length, normalised to the source state's length
+  float exitTime = 1;                ///< normalised time of the source state
+  float duration = 0;                ///< cross-fade length, normalised to the source state's length
   bool canTransitionToSelf = false;  ///< for any-state transitions
   std::vector<AnimatorCondition> conditions;
 
@@ -97,7 +97,9 @@ class AnimatorController {
   AnimatorState& AddState(std::string stateName, AnimationClipPtr clip, int layer = 0);
   AnimatorParameter& AddParameter(std::string paramName, AnimatorParameterType type, float defaultValue = 0);
   AnimatorTransition& AddTransition(std::string from, std::string to, int layer = 0);
-  AnimatorTransition& AddAnyStateTransition(std::string to, int layer = 0) { return AddTransition("", std::move(to), layer); }
+  AnimatorTransition& AddAnyStateTransition(std::string to, int layer = 0) {
+    return AddTransition("", std::move(to), layer);
+  }
 
   int LayerCount() const { return static_cast<int>(layers_.size()); }
   AnimatorLayer& Layer(int index) { return layers_[static_cast<size_t>(index)]; }

@@ -8,12 +8,10 @@ struct AnimatorStateInfo;
 
 /// Declares the copy operation every concrete state behaviour needs (each animator gets its
 /// own copies of the behaviours its controller's states carry).
-#define TW_STATE_BEHAVIOUR(Class)                                                  \
- public:                                                                           \
-  std::shared_ptr<::tw::StateMachineBehaviour> Clone() const override {            \
-    return std::make_shared<Class>(*this);                                         \
-  }                                                                                \
-                                                                                   \
+#define TW_STATE_BEHAVIOUR(Class)                                                                                \
+ public:                                                                                                         \
+  std::shared_ptr<::tw::StateMachineBehaviour> Clone() const override { return std::make_shared<Class>(*this); } \
+                                                                                                                 \
  private:
 
 /// Behaviour attached to a state of an animator: told when the state is entered, updated

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/app/WindowBackend.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Screen.h"
-#include "platform/app/WindowBackend.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"

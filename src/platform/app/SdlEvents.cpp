@@ -118,16 +118,17 @@ void TranslateSdlEvent(const SDL_Event& e, const SdlWindowMetrics& m, std::vecto
       int id = FingerIndex(e.tfinger.fingerId, down);
       if (id < 0) return;
       // Finger positions are 0..1 of the window from the top left.
-      ev.position = {e.tfinger.x * static_cast<float>(m.drawableWidth), (1.0f - e.tfinger.y) * static_cast<float>(m.drawableHeight)};
+      ev.position = {e.tfinger.x * static_cast<float>(m.drawableWidth),
+                     (1.0f - e.tfinger.y) * static_cast<float>(m.drawableHeight)};
       ev.id = id;
-      ev.kind = down ? InputEvent::Kind::TouchDown
-                     : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp : InputEvent::Kind::TouchMove;
+      ev.kind = down                     ? InputEvent::Kind::TouchDown
+                : e.type == SDL_FINGERUP ? InputEvent::Kind::TouchUp
+                                         : InputEvent::Kind::TouchMove;
       if (e.type == SDL_FINGERUP) Fingers().erase(e.tfinger.fingerId);
       out.push_back(ev);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -6,13 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/SdlEvents.h"
+#include "platform/app/WindowBackend.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Screen.h"
-#include "platform/app/SdlEvents.h"
 #include "platform/base/SystemInfo.h"
-#include "platform/app/WindowBackend.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/gl/GlState.h"
@@ -123,9 +123,7 @@ class SdlWindowBackend final : public WindowBackend {
     return WritePng(path, w, h, px);
   }
 
-  double Now() override {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
+  double Now() override { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
 
   void WaitForFrame(double frameStart, int fps) override {
     if (fps <= 0) return;
@@ -147,7 +145,8 @@ class SdlWindowBackend final : public WindowBackend {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    window_ = SDL_CreateWindow(Application::ProductName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    window_ = SDL_CreateWindow(Application::ProductName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               flags);
     if (!window_) return false;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) return false;

@@ -53,7 +53,8 @@ bool LogCapture::HasPart(std::string_view part) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {

@@ -22,8 +22,7 @@ class OutputFile {
   static bool Append(const std::string& path, std::string_view bytes, std::string& why);
   /// Replaces the file at `path` by `bytes`: they go into a new file beside it, which is renamed
   /// over it once written whole, so a failure leaves the previous file as it was.
-  static bool Replace(const std::string& path, std::string_view bytes, std::string& why,
-                      const ReplaceOptions& options);
+  static bool Replace(const std::string& path, std::string_view bytes, std::string& why, const ReplaceOptions& options);
   /// `Replace` with the default options: links followed, no folder made.
   static bool Replace(const std::string& path, std::string_view bytes, std::string& why) {
     return Replace(path, bytes, why, ReplaceOptions{});

@@ -29,7 +29,8 @@ std::optional<std::string> ReadTextFile(const std::string& path, size_t maxBytes
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    return fail(TextFileError::NotAFile, folder ? "is a folder, not a file" : "is not a regular file (a device or a pipe)");
+    return fail(TextFileError::NotAFile,
+                folder ? "is a folder, not a file" : "is not a regular file (a device or a pipe)");
   }
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     ::close(fd);

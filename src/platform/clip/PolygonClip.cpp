@@ -100,8 +100,10 @@ int ConvexWinding(const ClipPath& p) {
     const int64_t dx = p[(i + 1) % n].X - p[i].X;
     const int d = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
     if (d == 0) continue;
-    if (first == 0) first = d;
-    else if (d != last) ++changes;
+    if (first == 0)
+      first = d;
+    else if (d != last)
+      ++changes;
     last = d;
   }
   if (last != first) ++changes;
@@ -128,9 +130,7 @@ bool InsideConvex(const ClipPath& path, const ClipPoint& p) {
 }
 
 /// p / d rounded to the nearest integer, halves away from zero (d > 0).
-int64_t RoundedQuotient(Wide p, Wide d) {
-  return static_cast<int64_t>(p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d));
-}
+int64_t RoundedQuotient(Wide p, Wide d) { return static_cast<int64_t>(p >= 0 ? (p + d / 2) / d : -((-p + d / 2) / d)); }
 
 /// The crossing of segments ab and cd (which cross at a point inside both), rounded.
 ClipPoint CrossingPoint(const ClipPoint& a, const ClipPoint& b, const ClipPoint& c, const ClipPoint& d) {
@@ -259,9 +259,9 @@ std::optional<ClipPaths> ConvexDifference(const ClipPath& s, const ClipPath& cli
   }
 
   if (xs.empty()) {
-    if (InsideConvex(c, s[0])) return ClipPaths{};  // covered
+    if (InsideConvex(c, s[0])) return ClipPaths{};                                   // covered
     if (Winding(s, c[0]) != 0) return ClipPaths{s, ClipPath(c.rbegin(), c.rend())};  // a hole
-    return ClipPaths{s};  // apart
+    return ClipPaths{s};                                                             // apart
   }
   const size_t k = xs.size();
   for (size_t q = 0; q < k; ++q)

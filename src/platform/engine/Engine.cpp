@@ -15,7 +15,7 @@ template <class F>
 void EachSystem(const std::vector<EngineSystem*>& systems, F f) {
   for (size_t i = 0; i < systems.size(); ++i) f(systems[i]);
 }
-}
+}  // namespace
 
 World& CurrentWorld() { return Engine::Current().GetWorld(); }
 Scheduler& CurrentScheduler() { return Engine::Current().GetScheduler(); }
@@ -55,7 +55,9 @@ EngineSystem* Engine::AdoptSystem(std::unique_ptr<EngineSystem> s) {
   return raw;
 }
 
-void Engine::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void Engine::RemoveSystem(EngineSystem* s) {
+  systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 void Engine::UpdatePhase(FramePhase phase, void (Component::*fn)()) {
   world_->RunPendingStarts();
@@ -104,8 +106,7 @@ void Engine::Frame(double wallDelta) {
     time_.inFixedStep = true;
     time_.fixedTime += time_.fixedDeltaTime;
     UpdatePhase(kFixedUpdatePhase, &Component::FixedUpdate);
-    if (time_.timeScale > 0.0f)
-      EachSystem(systems_, [this](EngineSystem* s) { s->PhysicsStep(time_.fixedDeltaTime); });
+    if (time_.timeScale > 0.0f) EachSystem(systems_, [this](EngineSystem* s) { s->PhysicsStep(time_.fixedDeltaTime); });
     time_.inFixedStep = false;
   }
   time_.inFixedStep = false;

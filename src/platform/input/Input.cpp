@@ -128,9 +128,10 @@ void BuildFrame(View& s, const std::vector<InputEvent>& incoming, bool mouseAsTo
   s.keyUp.fill(false);
   s.mouseDelta = {};
   s.wheel = {};
-  s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
-                                 [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
-                  s.touches.end());
+  s.touches.erase(
+      std::remove_if(s.touches.begin(), s.touches.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      s.touches.end());
   for (auto& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -205,9 +206,7 @@ void BuildFrame(View& s, const std::vector<InputEvent>& incoming, bool mouseAsTo
         s.mouse = e.position;
         if (s.mouseTouchActive) TouchMove(s, kMouseFinger, e.position);
         break;
-      case InputEvent::Kind::Wheel:
-        s.wheel.y += e.wheel;
-        break;
+      case InputEvent::Kind::Wheel: s.wheel.y += e.wheel; break;
       case InputEvent::Kind::KeyDown: {
         auto k = static_cast<size_t>(e.key);
         if (e.key == KeyCode::None || k >= s.keyHeld.size() || s.keyHeld[k]) break;
@@ -316,7 +315,8 @@ bool Input::AnyKey() {
 float Input::GetAxis(const std::string& name) {
   auto key = [](KeyCode k) { return GetKey(k) ? 1.0f : 0.0f; };
   if (name == "Horizontal")
-    return std::clamp(key(KeyCode::RightArrow) + key(KeyCode::D) - key(KeyCode::LeftArrow) - key(KeyCode::A), -1.0f, 1.0f);
+    return std::clamp(key(KeyCode::RightArrow) + key(KeyCode::D) - key(KeyCode::LeftArrow) - key(KeyCode::A), -1.0f,
+                      1.0f);
   if (name == "Vertical")
     return std::clamp(key(KeyCode::UpArrow) + key(KeyCode::W) - key(KeyCode::DownArrow) - key(KeyCode::S), -1.0f, 1.0f);
   if (name == "Mouse X") return S().game.mouseDelta.x * 0.1f;

@@ -18,13 +18,64 @@ struct Touch {
 
 /// Keys by name, as the game and the tools use them.
 enum class KeyCode {
-  None, Space, Backspace, Return, Escape, Tab,
-  LeftArrow, RightArrow, UpArrow, DownArrow,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  LeftShift, RightShift, LeftControl, RightControl, F1, F2, F3, F4,
+  None,
+  Space,
+  Backspace,
+  Return,
+  Escape,
+  Tab,
+  LeftArrow,
+  RightArrow,
+  UpArrow,
+  DownArrow,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Alpha0,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  F1,
+  F2,
+  F3,
+  F4,
   /// Mouse buttons read as keys (left, right, middle), so a tool's input key can be either.
-  Mouse0, Mouse1, Mouse2,
+  Mouse0,
+  Mouse1,
+  Mouse2,
   Count
 };
 
@@ -32,9 +83,9 @@ enum class KeyCode {
 struct InputEvent {
   enum class Kind { TouchDown, TouchMove, TouchUp, MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp };
   Kind kind = Kind::MouseMove;
-  int id = 0;          ///< finger id, mouse button (0 left, 1 right, 2 middle)
-  Vector2 position;    ///< pixels, origin bottom left
-  float wheel = 0;     ///< wheel steps, positive away from the user
+  int id = 0;        ///< finger id, mouse button (0 left, 1 right, 2 middle)
+  Vector2 position;  ///< pixels, origin bottom left
+  float wheel = 0;   ///< wheel steps, positive away from the user
   KeyCode key = KeyCode::None;
 };
 

@@ -12,16 +12,27 @@
 namespace tw {
 
 KeyCode KeyCodeFromName(const std::string& n) {
-  static const std::pair<const char*, KeyCode> named[] = {
-      {"Space", KeyCode::Space},         {"Backspace", KeyCode::Backspace},   {"Return", KeyCode::Return},
-      {"Escape", KeyCode::Escape},       {"Tab", KeyCode::Tab},               {"LeftArrow", KeyCode::LeftArrow},
-      {"RightArrow", KeyCode::RightArrow}, {"UpArrow", KeyCode::UpArrow},     {"DownArrow", KeyCode::DownArrow},
-      {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift}, {"LeftControl", KeyCode::LeftControl},
-      {"RightControl", KeyCode::RightControl}, {"F1", KeyCode::F1},           {"F2", KeyCode::F2},
-      {"F3", KeyCode::F3},               {"F4", KeyCode::F4}};
+  static const std::pair<const char*, KeyCode> named[] = {{"Space", KeyCode::Space},
+                                                          {"Backspace", KeyCode::Backspace},
+                                                          {"Return", KeyCode::Return},
+                                                          {"Escape", KeyCode::Escape},
+                                                          {"Tab", KeyCode::Tab},
+                                                          {"LeftArrow", KeyCode::LeftArrow},
+                                                          {"RightArrow", KeyCode::RightArrow},
+                                                          {"UpArrow", KeyCode::UpArrow},
+                                                          {"DownArrow", KeyCode::DownArrow},
+                                                          {"LeftShift", KeyCode::LeftShift},
+                                                          {"RightShift", KeyCode::RightShift},
+                                                          {"LeftControl", KeyCode::LeftControl},
+                                                          {"RightControl", KeyCode::RightControl},
+                                                          {"F1", KeyCode::F1},
+                                                          {"F2", KeyCode::F2},
+                                                          {"F3", KeyCode::F3},
+                                                          {"F4", KeyCode::F4}};
   for (auto& [name, k] : named)
     if (n == name) return k;
-  if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'A'));
+  if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'A'));
   if (n.size() == 6 && n.rfind("Alpha", 0) == 0 && n[5] >= '0' && n[5] <= '9')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[5] - '0'));
   return KeyCode::None;
@@ -123,7 +134,8 @@ int ScriptedInput::Parse(const std::string& text, const std::string& sourceName)
     events_.push_back(s);
     ++count;
   }
-  std::stable_sort(events_.begin(), events_.end(), [](const Scripted& a, const Scripted& b) { return a.frame < b.frame; });
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const Scripted& a, const Scripted& b) { return a.frame < b.frame; });
   return count;
 }
 
@@ -139,8 +151,8 @@ bool ScriptedInput::Load(const std::string& path) {
 }
 
 void ScriptedInput::QueueFrame(int64_t frame, int screenW, int screenH) const {
-  auto it = std::lower_bound(events_.begin(), events_.end(), frame,
-                             [](const Scripted& s, int64_t f) { return s.frame < f; });
+  auto it =
+      std::lower_bound(events_.begin(), events_.end(), frame, [](const Scripted& s, int64_t f) { return s.frame < f; });
   for (; it != events_.end() && it->frame == frame; ++it) {
     InputEvent e = it->event;
     if (it->centre) e.position = {screenW * 0.5f, screenH * 0.5f};

@@ -50,8 +50,7 @@ float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0.0f;
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& a = *(next - 1);
   const Keyframe& b = *next;
   float dt = b.time - a.time;
@@ -66,8 +65,8 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-  auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto at =
+      std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   if (at != keys_.end() && at->time == key.time) return -1;
   at = keys_.insert(at, key);
   return static_cast<int>(at - keys_.begin());

@@ -26,9 +26,7 @@ Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<Gradient
   SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }
 
-Gradient Gradient::TwoColor(Color a, Color b) {
-  return Gradient({{a, 0}, {b, 1}}, {{a.a, 0}, {b.a, 1}});
-}
+Gradient Gradient::TwoColor(Color a, Color b) { return Gradient({{a, 0}, {b, 1}}, {{a.a, 0}, {b.a, 1}}); }
 
 void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
   for (auto& k : colorKeys) k.time = Mathf::Clamp01(k.time);

@@ -1,10 +1,10 @@
 #include "platform/math/NumberText.h"
 
 #include <charconv>
-#include <type_traits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace tw {
 

@@ -194,7 +194,8 @@ bool Http::IsAllowedUrl(const std::string& url) {
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return false;  // blanks and control characters never belong in an address
   std::string lower;
-  for (size_t i = 0; i < url.size() && i < 8; ++i) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
+  for (size_t i = 0; i < url.size() && i < 8; ++i)
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
   size_t hostStart = 0;
   if (lower.rfind("http://", 0) == 0)
     hostStart = 7;

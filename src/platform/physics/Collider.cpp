@@ -16,9 +16,7 @@ void Collider::SetIsTrigger(bool on) {
   ShapeChanged();
 }
 
-Rigidbody* Collider::AttachedRigidbody() const {
-  return *entry_ ? (*entry_)->world->ColliderBody(this) : nullptr;
-}
+Rigidbody* Collider::AttachedRigidbody() const { return *entry_ ? (*entry_)->world->ColliderBody(this) : nullptr; }
 
 Bounds Collider::GetBounds() const { return *entry_ ? (*entry_)->world->ColliderBounds(this) : Bounds(); }
 

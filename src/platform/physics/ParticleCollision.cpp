@@ -63,7 +63,8 @@ void ParticleCollisions::SendMessages(ParticleSystem& system) {
   // One message per object met, in the order of its first event.
   std::vector<Handle<GameObject>> met;
   for (const ParticleCollisionEvent& e : system.CollisionEvents()) {
-    bool seen = std::any_of(met.begin(), met.end(), [&](const Handle<GameObject>& h) { return h.rawTarget() == e.other.rawTarget(); });
+    bool seen = std::any_of(met.begin(), met.end(),
+                            [&](const Handle<GameObject>& h) { return h.rawTarget() == e.other.rawTarget(); });
     if (!seen && e.other) met.push_back(e.other);
   }
   for (const Handle<GameObject>& h : met) {

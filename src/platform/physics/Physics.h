@@ -60,9 +60,8 @@ class Physics {
 
   /// Sweeps a sphere along the ray; the nearest collider it meets. Colliders the sphere already
   /// overlaps at its start are not reported. `hit.point` is the point met on the collider.
-  static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
-                         float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
-                         QTI triggers = QTI::UseGlobal);
+  static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance = Infinity,
+                         int layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
   static bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = Infinity,
                          int layerMask = DefaultRaycastLayers, QTI triggers = QTI::UseGlobal);
   static bool SphereCast(const Ray& ray, float radius, float maxDistance = Infinity,

@@ -101,8 +101,10 @@ void PhysicsWorld::Impl::EnterBroadphase() {
 
 void PhysicsWorld::Impl::LeaveBroadphase(ColliderEntry& e) {
   if (!e.inBroadphase) return;
-  if (e.entering) e.entering = false;  // not in yet: EnterBroadphase passes it by
-  else world.removeCollisionObject(&e.object);
+  if (e.entering)
+    e.entering = false;  // not in yet: EnterBroadphase passes it by
+  else
+    world.removeCollisionObject(&e.object);
   e.inBroadphase = false;
 }
 
@@ -132,8 +134,10 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyEntry& b) {
     r.setCollisionFlags(flags);
     btVector3 inertia(0, 0, 0);
     float m = rb->Mass();
-    if (b.compound && b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(m, inertia);
-    else inertia = btVector3(1, 1, 1) * (0.1f * m);  // a ball of radius 0.5
+    if (b.compound && b.compound->getNumChildShapes() > 0)
+      b.compound->calculateLocalInertia(m, inertia);
+    else
+      inertia = btVector3(1, 1, 1) * (0.1f * m);  // a ball of radius 0.5
     r.setMassProps(m, inertia);
   }
   r.updateInertiaTensor();
@@ -225,8 +229,8 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e, bool attach) {
   bool moved = !e.havePose || std::memcmp(m.m, e.lastMatrix.m, sizeof m.m) != 0;
   if (!moved && !e.shapeDirty && !e.meshDirty && !attach) return;
   BodyEntry* body = FindBody(e);
-  ColliderRole role = e.collider->IsTrigger() ? ColliderRole::Trigger
-                                              : (body ? ColliderRole::Part : ColliderRole::Static);
+  ColliderRole role =
+      e.collider->IsTrigger() ? ColliderRole::Trigger : (body ? ColliderRole::Part : ColliderRole::Static);
   SetRole(e, body, role);
   if (e.meshDirty && e.collider->Kind() == Collider::ShapeKind::Mesh && BuildMesh(e)) e.shapeDirty = true;
   e.meshDirty = false;
@@ -260,8 +264,10 @@ void PhysicsWorld::Impl::Sync() {
   }
   EnterBroadphase();
   for (auto& b : bodies) {
-    if (b->partsDirty) RebuildCompound(*b);
-    else if (b->partPosesDirty) UpdatePartPoses(*b);
+    if (b->partsDirty)
+      RebuildCompound(*b);
+    else if (b->partPosesDirty)
+      UpdatePartPoses(*b);
   }
   syncedChangeCount = Transform::ChangeCount();
 }
@@ -377,8 +383,10 @@ void PhysicsWorld::ColliderChanged(Collider* c, bool meshGiven) {
   if (!e) return;
   if (meshGiven) {
     // The mesh is read now, as it is when handed over.
-    if (w.BuildMesh(*e)) e->shapeDirty = true;
-    else e->havePose = false;  // same shape, moved triangles: new bounds
+    if (w.BuildMesh(*e))
+      e->shapeDirty = true;
+    else
+      e->havePose = false;  // same shape, moved triangles: new bounds
   } else {
     e->shapeDirty = true;
   }
@@ -480,8 +488,10 @@ void PhysicsWorld::BodyChanged(Rigidbody* rb) {
 void PhysicsWorld::SetBodyVelocity(Rigidbody* rb, Vector3 v, bool angular) {
   BodyEntry* b = Impl::EntryOf(rb);
   if (!b || rb->IsKinematic()) return;
-  if (angular) b->rigid->setAngularVelocity(Bt(v));
-  else b->rigid->setLinearVelocity(Bt(v));
+  if (angular)
+    b->rigid->setAngularVelocity(Bt(v));
+  else
+    b->rigid->setLinearVelocity(Bt(v));
 }
 
 void PhysicsWorld::BodyImpulse(Rigidbody* rb, Vector3 dv) {

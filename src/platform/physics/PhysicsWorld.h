@@ -48,8 +48,8 @@ class PhysicsWorld final : public EngineSystem {
   void RaycastEvery(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                     QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
   /// The nearest hits into `results`; returns the count. Allocates nothing once warmed up.
-  int RaycastInto(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                  QueryTriggerInteraction triggers, std::span<RaycastHit> results);
+  int RaycastInto(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
+                  std::span<RaycastHit> results);
   bool SphereCastNearest(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask,
                          QueryTriggerInteraction triggers, RaycastHit* hit);
   void SphereCastEvery(Vector3 origin, float radius, Vector3 direction, float maxDistance, int layerMask,

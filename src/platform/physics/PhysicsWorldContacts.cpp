@@ -46,7 +46,7 @@ bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
   };
   Side sa, sb;
   if (!side(ra, sa) || !side(rb, sb)) return false;
-  if (sa.body && sa.body == sb.body) return false;         // one body's own parts
+  if (sa.body && sa.body == sb.body) return false;          // one body's own parts
   if (sa.trigger || sb.trigger) return sa.body || sb.body;  // a trigger needs a body on one side
   return sa.dynamicBody || sb.dynamicBody;                  // a contact needs a moving body
 }
@@ -54,8 +54,7 @@ bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) {
 ColliderEntry* Resolve(const btCollisionObject* o, int index) {
   auto* r = static_cast<const ObjectRef*>(o->getUserPointer());
   if (!r) return nullptr;
-  if (r->kind == ObjectRef::kCollider)
-    return const_cast<ColliderEntry*>(static_cast<const ColliderEntry*>(r));
+  if (r->kind == ObjectRef::kCollider) return const_cast<ColliderEntry*>(static_cast<const ColliderEntry*>(r));
   auto* b = static_cast<const BodyEntry*>(r);
   if (index >= 0 && static_cast<size_t>(index) < b->parts.size()) return b->parts[static_cast<size_t>(index)];
   if (b->parts.size() == 1) return b->parts[0];
@@ -74,7 +73,8 @@ bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
 }
 
 bool PhysicsWorld::Impl::Touching(const PairKey& key) const {
-  auto it = std::lower_bound(touching.begin(), touching.end(), key, [](const auto& e, const PairKey& k) { return e.first < k; });
+  auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                             [](const auto& e, const PairKey& k) { return e.first < k; });
   return it != touching.end() && it->first == key;
 }
 
@@ -94,13 +94,19 @@ void PhysicsWorld::Impl::DeliverTo(GameObject* go, Phase phase, bool trigger, Co
     if (c->IsDestroyed() || c.get() == go->transform()) continue;
     // Like every contact record, these reach disabled components too, so a contact can enable one.
     if (trigger) {
-      if (phase == Phase::Enter) c->OnTriggerEnter(other);
-      else if (phase == Phase::Stay) c->OnTriggerStay(other);
-      else c->OnTriggerExit(other);
+      if (phase == Phase::Enter)
+        c->OnTriggerEnter(other);
+      else if (phase == Phase::Stay)
+        c->OnTriggerStay(other);
+      else
+        c->OnTriggerExit(other);
     } else {
-      if (phase == Phase::Enter) c->OnCollisionEnter(col);
-      else if (phase == Phase::Stay) c->OnCollisionStay(col);
-      else c->OnCollisionExit(col);
+      if (phase == Phase::Enter)
+        c->OnCollisionEnter(col);
+      else if (phase == Phase::Stay)
+        c->OnCollisionStay(col);
+      else
+        c->OnCollisionExit(col);
     }
     if (!EntryOf(other)) break;  // the other collider left the world meanwhile
   }

@@ -45,8 +45,9 @@ class RefitMeshShape final : public btBvhTriangleMeshShape {
 
 /// The quantised tree of the triangles (x, y, z per vertex; three indices per triangle) inside the
 /// box lo..hi, in the layout of Bullet's own tree; null for a mesh without a triangle.
-std::unique_ptr<btOptimizedBvh> BuildTriangleTree(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
-                                                  const btVector3& lo, const btVector3& hi);
+std::unique_ptr<btOptimizedBvh> BuildTriangleTree(const std::vector<btScalar>& vertices,
+                                                  const std::vector<int>& indices, const btVector3& lo,
+                                                  const btVector3& hi);
 
 /// Triangles of a mesh collider, copied from the mesh when it was given, with their tree.
 struct MeshShapeData {
@@ -98,15 +99,15 @@ struct ColliderEntry : ObjectRef {
   bool havePose = false;
   Matrix4x4 lastMatrix;
   // World geometry for the exact tests.
-  Vector3 position;      // object origin
-  Quaternion rotation;   // object rotation
-  Vector3 scale{1, 1, 1};  // clamped world scale, signs kept
-  Vector3 center;        // world centre of the shape
-  Vector3 halfExtents;   // box
-  float radius = 0;      // sphere, capsule
-  Vector3 segA, segB;    // capsule axis ends
-  bool flipped = false;  // mesh under a mirroring scale
-  bool plain = false;    // mesh neither turned nor scaled
+  Vector3 position;           // object origin
+  Quaternion rotation;        // object rotation
+  Vector3 scale{1, 1, 1};     // clamped world scale, signs kept
+  Vector3 center;             // world centre of the shape
+  Vector3 halfExtents;        // box
+  float radius = 0;           // sphere, capsule
+  Vector3 segA, segB;         // capsule axis ends
+  bool flipped = false;       // mesh under a mirroring scale
+  bool plain = false;         // mesh neither turned nor scaled
   bool badPlacement = false;  // left out: its transform is not a number
 };
 

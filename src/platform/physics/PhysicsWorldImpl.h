@@ -165,8 +165,7 @@ struct PhysicsWorld::Impl {
   bool SphereOverlaps(const ColliderEntry& e, Vector3 c, float r);
   /// A sphere swept along the ray against one collider: where it first meets it, or that it
   /// overlaps it already at the start.
-  detail::Sweep SweepCollider(const ColliderEntry& e, Vector3 o, Vector3 d, float r, float tMax,
-                              RaycastHit& out);
+  detail::Sweep SweepCollider(const ColliderEntry& e, Vector3 o, Vector3 d, float r, float tMax, RaycastHit& out);
 
   // ---- contacts (PhysicsWorldContacts.cpp) --------------------------------------------------
 

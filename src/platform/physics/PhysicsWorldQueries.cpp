@@ -72,7 +72,8 @@ const ColliderEntry* Candidate(const btCollisionObject* o, int layerMask, bool t
   if (!r || r->kind != ObjectRef::kCollider) return nullptr;
   auto* e = static_cast<const ColliderEntry*>(r);
   int layer = e->collider->gameObject()->layer;
-  if (layer < 0 || layer >= LayerMask::kLayerCount || !((static_cast<unsigned>(layerMask) >> layer) & 1u)) return nullptr;
+  if (layer < 0 || layer >= LayerMask::kLayerCount || !((static_cast<unsigned>(layerMask) >> layer) & 1u))
+    return nullptr;
   if (!triggers && e->collider->IsTrigger()) return nullptr;
   return e;
 }
@@ -245,7 +246,8 @@ Sweep SweepMesh(const ColliderEntry& e, Vector3 o, Vector3 d, float r, float tMa
 }  // namespace
 
 bool PhysicsWorld::Impl::HitsTriggers(QueryTriggerInteraction q) const {
-  return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && owner->queriesHitTriggers_);
+  return q == QueryTriggerInteraction::Collide ||
+         (q == QueryTriggerInteraction::UseGlobal && owner->queriesHitTriggers_);
 }
 
 bool PhysicsWorld::Impl::ClipToWorld(Vector3 o, Vector3 d, float grow, float& tEnd) {
@@ -418,7 +420,8 @@ void PhysicsWorld::RaycastEvery(Vector3 o, Vector3 d, float maxDistance, int lay
     }
   };
   w.VisitRay(o, d, tEnd, 0, fn);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
 int PhysicsWorld::RaycastInto(Vector3 o, Vector3 d, float maxDistance, int layerMask, QueryTriggerInteraction triggers,
@@ -488,7 +491,8 @@ void PhysicsWorld::SphereCastEvery(Vector3 o, float radius, Vector3 d, float max
     out.push_back(h);
   };
   w.VisitRay(o, d, tEnd, r, fn);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
 void PhysicsWorld::OverlapSphere(Vector3 c, float radius, int layerMask, QueryTriggerInteraction triggers,

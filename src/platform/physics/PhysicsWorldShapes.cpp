@@ -126,10 +126,14 @@ bool PhysicsWorld::Impl::BuildMesh(ColliderEntry& e) {
       d.vertices[i * 3 + 1] = verts[i].y;
       d.vertices[i * 3 + 2] = verts[i].z;
     }
-    if (uv.size() == verts.size()) d.uv = uv;
-    else d.uv.clear();
-    if (uv2.size() == verts.size()) d.uv2 = uv2;
-    else d.uv2.clear();
+    if (uv.size() == verts.size())
+      d.uv = uv;
+    else
+      d.uv.clear();
+    if (uv2.size() == verts.size())
+      d.uv2 = uv2;
+    else
+      d.uv2.clear();
     btVector3 mn, mx;
     CornersBox(verts, tris, mn, mx);
     d.bvh->RefitWhole(mn, mx);
@@ -244,9 +248,12 @@ void PhysicsWorld::Impl::UpdateGeometry(ColliderEntry& e) {
       e.segA = e.center - worldAxis * seg;
       e.segB = e.center + worldAxis * seg;
       if (rebuild) {
-        if (axis == 0) e.shape = std::make_shared<btCapsuleShapeX>(r, 2 * seg);
-        else if (axis == 1) e.shape = std::make_shared<btCapsuleShape>(r, 2 * seg);
-        else e.shape = std::make_shared<btCapsuleShapeZ>(r, 2 * seg);
+        if (axis == 0)
+          e.shape = std::make_shared<btCapsuleShapeX>(r, 2 * seg);
+        else if (axis == 1)
+          e.shape = std::make_shared<btCapsuleShape>(r, 2 * seg);
+        else
+          e.shape = std::make_shared<btCapsuleShapeZ>(r, 2 * seg);
       }
       objectPose = btTransform(Bt(e.rotation), Bt(e.center));
       break;

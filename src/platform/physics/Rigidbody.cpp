@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/NumberText.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldEntries.h"

@@ -230,7 +230,8 @@ bool SweepSphereBox(Vector3 o, Vector3 d, float r, float tMax, Vector3 center, Q
   }
   Vector3 corner[8];
   for (int k = 0; k < 8; ++k)
-    corner[k] = center + rot * Vector3{(k & 1) ? half.x : -half.x, (k & 2) ? half.y : -half.y, (k & 4) ? half.z : -half.z};
+    corner[k] =
+        center + rot * Vector3{(k & 1) ? half.x : -half.x, (k & 2) ? half.y : -half.y, (k & 4) ? half.z : -half.z};
   for (int k = 0; k < 8; ++k)
     for (int bit = 1; bit < 8; bit <<= 1)
       if (!(k & bit) && RayCapsule(o, d, tMax, corner[k], corner[k | bit], r, hit) && hit.t < best) best = hit.t;
@@ -252,7 +253,8 @@ bool SweepSphereTriangle(Vector3 of, Vector3 df, float r, float tMax, Vector3 a,
   // Quick miss: the swept segment never comes near the triangle's bounding sphere.
   {
     D3 mid = (D3(a) + D3(b) + D3(c)) * (1.0 / 3.0);
-    double rad2 = std::max({Dot(D3(a) - mid, D3(a) - mid), Dot(D3(b) - mid, D3(b) - mid), Dot(D3(c) - mid, D3(c) - mid)});
+    double rad2 =
+        std::max({Dot(D3(a) - mid, D3(a) - mid), Dot(D3(b) - mid, D3(b) - mid), Dot(D3(c) - mid, D3(c) - mid)});
     double s = std::clamp(Dot(mid - o, d), 0.0, static_cast<double>(tMax));
     D3 gap = o + d * s - mid;
     double reach = std::sqrt(rad2) + r;

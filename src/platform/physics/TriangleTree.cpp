@@ -177,8 +177,9 @@ class OrderedTree final : public btOptimizedBvh {
 
 }  // namespace
 
-std::unique_ptr<btOptimizedBvh> BuildTriangleTree(const std::vector<btScalar>& vertices, const std::vector<int>& indices,
-                                                  const btVector3& lo, const btVector3& hi) {
+std::unique_ptr<btOptimizedBvh> BuildTriangleTree(const std::vector<btScalar>& vertices,
+                                                  const std::vector<int>& indices, const btVector3& lo,
+                                                  const btVector3& hi) {
   if (indices.size() < 3) return nullptr;
   auto tree = std::make_unique<OrderedTree>();
   tree->Build(vertices, indices, lo, hi);

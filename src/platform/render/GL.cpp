@@ -67,9 +67,9 @@ void GL::DrawTexture(const Rect& rect, const TexturePtr& texture, Material* mate
   const Matrix4x4& proj = M().current;
   // The unit quad's v runs up the target: flip it when the matrix puts rect.y higher up.
   bool yDown = proj.MultiplyPoint({rect.x, rect.y, 0}).y > proj.MultiplyPoint({rect.x, rect.y + rect.height, 0}).y;
-  Matrix4x4 place = yDown ? Matrix4x4::Translate({rect.x, rect.y + rect.height, 0}) *
-                                Matrix4x4::Scale({rect.width, -rect.height, 1})
-                          : Matrix4x4::Translate({rect.x, rect.y, 0}) * Matrix4x4::Scale({rect.width, rect.height, 1});
+  Matrix4x4 place =
+      yDown ? Matrix4x4::Translate({rect.x, rect.y + rect.height, 0}) * Matrix4x4::Scale({rect.width, -rect.height, 1})
+            : Matrix4x4::Translate({rect.x, rect.y, 0}) * Matrix4x4::Scale({rect.width, rect.height, 1});
   gl::FrameUniforms fu;
   fu.proj = proj;
   fu.viewProj = proj;

@@ -102,7 +102,8 @@ void Texture2D::ReadPixels(const Rect& src, int destX, int destY) {
   RenderTexture* rt = RenderTexture::active();
   glBindFramebuffer(GL_FRAMEBUFFER, rt && rt->IsCreated() ? rt->GlFramebuffer() : 0);
   int sx = static_cast<int>(src.x), sy = static_cast<int>(src.y);
-  int w = std::min(static_cast<int>(src.width), width_ - destX), h = std::min(static_cast<int>(src.height), height_ - destY);
+  int w = std::min(static_cast<int>(src.width), width_ - destX),
+      h = std::min(static_cast<int>(src.height), height_ - destY);
   if (w <= 0 || h <= 0 || destX < 0 || destY < 0) {
     Log::Error("Texture " + name + ": ReadPixels rectangle lies outside the texture");
     return;

@@ -1,7 +1,7 @@
 #pragma once
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,8 +21,8 @@ namespace tw {
 /// constructor) is a separate material with the same values.
 class Material final : public Object {
  public:
-  using Value = std::variant<float, int, Color, Vector4, Matrix4x4, TexturePtr, std::vector<Vector4>, std::vector<float>,
-                             std::vector<Matrix4x4>>;
+  using Value = std::variant<float, int, Color, Vector4, Matrix4x4, TexturePtr, std::vector<Vector4>,
+                             std::vector<float>, std::vector<Matrix4x4>>;
 
   explicit Material(ShaderPtr shader, std::string matName = "");
   Material(const Material& o);
@@ -38,7 +38,10 @@ class Material final : public Object {
 
   /// The queue set on the material, or the shader's when none was set (-1).
   int renderQueue() const;
-  void SetRenderQueue(int queue) { renderQueue_ = queue; ++version_; }
+  void SetRenderQueue(int queue) {
+    renderQueue_ = queue;
+    ++version_;
+  }
   /// Main colour ("_Color").
   Color color() const { return GetColor("_Color"); }
   void SetColor(Color c) { SetColor("_Color", c); }

@@ -42,16 +42,16 @@ void Mesh::SetVertices(std::vector<Vector3> v) {
   Touch();
 }
 
-#define TW_MESH_SETTER(Fn, member, Type)                                                              \
-  void Mesh::Fn(std::vector<Type> x) {                                                                \
-    if (static_cast<const void*>(&member) == &normals_) normalsFromTriangles_ = false; /* given */     \
-    if (!x.empty() && x.size() != vertices_.size()) {                                                 \
-      Log::Error(std::string("Mesh ") + name + ": " #Fn " needs one value per vertex (" +              \
-                 std::to_string(vertices_.size()) + "), got " + std::to_string(x.size()));            \
-      return;                                                                                         \
-    }                                                                                                 \
-    member = std::move(x);                                                                            \
-    Touch();                                                                                          \
+#define TW_MESH_SETTER(Fn, member, Type)                                                           \
+  void Mesh::Fn(std::vector<Type> x) {                                                             \
+    if (static_cast<const void*>(&member) == &normals_) normalsFromTriangles_ = false; /* given */ \
+    if (!x.empty() && x.size() != vertices_.size()) {                                              \
+      Log::Error(std::string("Mesh ") + name + ": " #Fn " needs one value per vertex (" +          \
+                 std::to_string(vertices_.size()) + "), got " + std::to_string(x.size()));         \
+      return;                                                                                      \
+    }                                                                                              \
+    member = std::move(x);                                                                         \
+    Touch();                                                                                       \
   }
 TW_MESH_SETTER(SetNormals, normals_, Vector3)
 TW_MESH_SETTER(SetUV, uv_, Vector2)

@@ -49,10 +49,12 @@ void ParticleSystem::Play() {
   cycleTime_.value = 0;
   emitAccumulator_.value = 0;
   nextBurst_.value = 0;
-  rng_.value = useFixedSeed ? (static_cast<uint64_t>(randomSeed) << 1 | 1) : (static_cast<uint64_t>(Random::NextU32()) << 1 | 1);
+  rng_.value =
+      useFixedSeed ? (static_cast<uint64_t>(randomSeed) << 1 | 1) : (static_cast<uint64_t>(Random::NextU32()) << 1 | 1);
   delayLeft_.value = 0;
   delayLeft_.value = Pick(startDelay);
-  std::stable_sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+  std::stable_sort(bursts.begin(), bursts.end(),
+                   [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
 }
 
 void ParticleSystem::Stop() { emittingNow_.value = false; }
@@ -61,7 +63,8 @@ void ParticleSystem::Clear() { particles_->clear(); }
 
 void ParticleSystem::Emit(int count) {
   if (rng_.value == 0)
-    rng_.value = useFixedSeed ? (static_cast<uint64_t>(randomSeed) << 1 | 1) : (static_cast<uint64_t>(Random::NextU32()) << 1 | 1);
+    rng_.value = useFixedSeed ? (static_cast<uint64_t>(randomSeed) << 1 | 1)
+                              : (static_cast<uint64_t>(Random::NextU32()) << 1 | 1);
   for (int i = 0; i < count; ++i) EmitOne();
   if (count > 0 && !*playing_) {
     // Emitted particles live out their life even without a cycle running.
@@ -92,7 +95,8 @@ void ParticleSystem::EmitOne() {
       break;
     }
     case ParticleSystemShapeType::Box:
-      pos = {(Rand01() - 0.5f) * shapeBoxSize.x, (Rand01() - 0.5f) * shapeBoxSize.y, (Rand01() - 0.5f) * shapeBoxSize.z};
+      pos = {(Rand01() - 0.5f) * shapeBoxSize.x, (Rand01() - 0.5f) * shapeBoxSize.y,
+             (Rand01() - 0.5f) * shapeBoxSize.z};
       break;
   }
   Particle p;
@@ -238,7 +242,8 @@ std::shared_ptr<Mesh> ParticleSystem::MeshForCamera(const Camera& camera, Matrix
     float life = Mathf::Clamp01(p.age / p.lifetime);
     Color c = p.color;
     if (colorOverLifetimeEnabled)
-      c = c * (colorOverLifetime ? colorOverLifetime(life) : Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, life));
+      c = c * (colorOverLifetime ? colorOverLifetime(life)
+                                 : Color::Lerp(colorOverLifetimeStart, colorOverLifetimeEnd, life));
     float size = p.size;
     if (sizeOverLifetimeEnabled) size *= Mathf::Lerp(sizeOverLifetimeStart, sizeOverLifetimeEnd, life);
     float h = size * 0.5f;

@@ -145,8 +145,8 @@ class ParticleSystem final : public Renderer {
   /// the step's; `sendMessages` sends the step's collision messages. Until it is installed
   /// (no physics world yet), particles with collision on move as through an empty world.
   struct CollisionHook {
-    void (*step)(ParticleSystem& system, std::vector<Particle>& particles,
-                 std::vector<ParticleCollisionEvent>& events, float dt) = nullptr;
+    void (*step)(ParticleSystem& system, std::vector<Particle>& particles, std::vector<ParticleCollisionEvent>& events,
+                 float dt) = nullptr;
     void (*sendMessages)(ParticleSystem& system) = nullptr;
   };
   /// Sets the collision step of every particle system.

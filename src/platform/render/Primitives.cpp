@@ -149,7 +149,8 @@ MeshPtr Cylinder(float r, float h, int segs) {
       b.n.push_back(nn);
       b.uv.emplace_back(0.5f + 0.5f * std::cos(ph), 0.5f + 0.5f * std::sin(ph));
     }
-    for (int i = 0; i < segs; ++i) b.t.insert(b.t.end(), {c, c + 1 + static_cast<uint32_t>(i), c + 2 + static_cast<uint32_t>(i)});
+    for (int i = 0; i < segs; ++i)
+      b.t.insert(b.t.end(), {c, c + 1 + static_cast<uint32_t>(i), c + 2 + static_cast<uint32_t>(i)});
   }
   b.OrientByNormals();
   return b.Make("Cylinder");

@@ -37,7 +37,9 @@ struct Frustum {
   Vector4 planes[6];
   explicit Frustum(const Matrix4x4& m) {
     Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
-    auto add = [](Vector4 a, Vector4 b, float s) { return Vector4(a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s); };
+    auto add = [](Vector4 a, Vector4 b, float s) {
+      return Vector4(a.x + b.x * s, a.y + b.y * s, a.z + b.z * s, a.w + b.w * s);
+    };
     planes[0] = add(r3, r0, 1);
     planes[1] = add(r3, r0, -1);
     planes[2] = add(r3, r1, 1);
@@ -100,16 +102,21 @@ void Draw2DLayer(gl::GpuCache& cache) {
   fu.screen = {static_cast<float>(w), static_cast<float>(h), 1 + 1.0f / w, 1 + 1.0f / h};
   glBindVertexArray(cache.vao2d);
   glBindBuffer(GL_ARRAY_BUFFER, cache.vbo2d);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.vertices.size() * sizeof(Vertex2D)), f.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.vertices.size() * sizeof(Vertex2D)), f.vertices.data(),
+               GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cache.ibo2d);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.indices.size() * 4), f.indices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.indices.size() * 4), f.indices.data(),
+               GL_STREAM_DRAW);
   auto stride = static_cast<GLsizei>(sizeof(Vertex2D));
   glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
+  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
   glEnableVertexAttribArray(gl::kTexCoord0);
-  glVertexAttribPointer(gl::kTexCoord0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+  glVertexAttribPointer(gl::kTexCoord0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
   glEnableVertexAttribArray(gl::kColor);
-  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
   for (const Draw2D::Batch& b : f.batches) {
     material->SetMainTexture(b.texture);
     if (!cache.BeginPass(*shader, 0, *material, fu, Matrix4x4::identity())) return;
@@ -245,7 +252,8 @@ void RenderSystem::RenderCamera(Camera& cam) {
     if (a.material != b.material) return a.material->InstanceId() < b.material->InstanceId();
     return a.mesh->InstanceId() < b.mesh->InstanceId();
   });
-  stats_.prepareMicros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - prepareStart).count();
+  stats_.prepareMicros +=
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - prepareStart).count();
   for (const DrawItem& it : items) {
     gl::GpuMesh* gm = cache.Mesh(it.mesh);
     if (!gm) continue;

@@ -11,7 +11,8 @@ RenderTexture* g_active = nullptr;
 
 RenderTexture::RenderTexture(int width, int height, int depthBits, TextureFormat format) : depthBits_(depthBits) {
   if (width < 1 || height < 1) {
-    Log::Error("RenderTexture size " + std::to_string(width) + " x " + std::to_string(height) + " is not allowed; using 1 x 1");
+    Log::Error("RenderTexture size " + std::to_string(width) + " x " + std::to_string(height) +
+               " is not allowed; using 1 x 1");
     width = height = 1;
   }
   width_ = width;
@@ -31,7 +32,9 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
   return std::make_shared<RenderTexture>(width, height, depthBits, format);
 }
 
-bool RenderTexture::IsCreated() const { return fbo_ != 0 && context_ == gl::Context().generation && gl::Context().alive; }
+bool RenderTexture::IsCreated() const {
+  return fbo_ != 0 && context_ == gl::Context().generation && gl::Context().alive;
+}
 
 bool RenderTexture::Create() {
   if (IsCreated()) return true;
@@ -52,7 +55,9 @@ bool RenderTexture::Create() {
   GLint f = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-  GLint w = wrap_ == TextureWrapMode::Repeat ? GL_REPEAT : wrap_ == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT : GL_CLAMP_TO_EDGE;
+  GLint w = wrap_ == TextureWrapMode::Repeat   ? GL_REPEAT
+            : wrap_ == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                               : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
   if (format_ == TextureFormat::Alpha8) {

@@ -84,8 +84,8 @@ struct ShaderParser {
 
   static bool ParseCompare(const std::string& v, CompareFunc& f) {
     static const std::pair<const char*, CompareFunc> table[] = {
-        {"always", CompareFunc::Always}, {"less", CompareFunc::Less},       {"lequal", CompareFunc::LessEqual},
-        {"equal", CompareFunc::Equal},   {"gequal", CompareFunc::GreaterEqual}, {"greater", CompareFunc::Greater},
+        {"always", CompareFunc::Always},     {"less", CompareFunc::Less},           {"lequal", CompareFunc::LessEqual},
+        {"equal", CompareFunc::Equal},       {"gequal", CompareFunc::GreaterEqual}, {"greater", CompareFunc::Greater},
         {"notequal", CompareFunc::NotEqual}, {"never", CompareFunc::Never}};
     for (auto& [n, c] : table)
       if (v == n) {
@@ -172,19 +172,27 @@ struct ShaderParser {
           if (!ok) return fail("unknown blend " + rest);
         } else if (word == "#zwrite") {
           if (!pass) return fail("#zwrite before any #pass");
-          if (rest == "on") pass->zWrite = true;
-          else if (rest == "off") pass->zWrite = false;
-          else if (rest.size() > 2 && rest.front() == '[' && rest.back() == ']') pass->zWriteProperty = rest.substr(1, rest.size() - 2);
-          else return fail("bad #zwrite " + rest);
+          if (rest == "on")
+            pass->zWrite = true;
+          else if (rest == "off")
+            pass->zWrite = false;
+          else if (rest.size() > 2 && rest.front() == '[' && rest.back() == ']')
+            pass->zWriteProperty = rest.substr(1, rest.size() - 2);
+          else
+            return fail("bad #zwrite " + rest);
         } else if (word == "#ztest") {
           if (!pass) return fail("#ztest before any #pass");
           if (!ParseCompare(rest, pass->zTest)) return fail("bad #ztest " + rest);
         } else if (word == "#cull") {
           if (!pass) return fail("#cull before any #pass");
-          if (rest == "back") pass->cull = CullMode::Back;
-          else if (rest == "front") pass->cull = CullMode::Front;
-          else if (rest == "off") pass->cull = CullMode::Off;
-          else return fail("bad #cull " + rest);
+          if (rest == "back")
+            pass->cull = CullMode::Back;
+          else if (rest == "front")
+            pass->cull = CullMode::Front;
+          else if (rest == "off")
+            pass->cull = CullMode::Off;
+          else
+            return fail("bad #cull " + rest);
         } else if (word == "#colormask") {
           if (!pass) return fail("#colormask before any #pass");
           pass->colorWrite = rest != "0";
@@ -197,15 +205,9 @@ struct ShaderParser {
         case Section::Header:
           if (!t.empty() && t.rfind("//", 0) != 0) return fail("text outside a section");
           break;
-        case Section::Common:
-          common += line + "\n";
-          break;
-        case Section::Vertex:
-          pass->vertexSource += line + "\n";
-          break;
-        case Section::Fragment:
-          pass->fragmentSource += line + "\n";
-          break;
+        case Section::Common: common += line + "\n"; break;
+        case Section::Vertex: pass->vertexSource += line + "\n"; break;
+        case Section::Fragment: pass->fragmentSource += line + "\n"; break;
       }
     }
     if (sh->name.empty()) {

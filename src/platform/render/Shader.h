@@ -17,7 +17,7 @@ enum class CompareFunc { Always, Less, LessEqual, Equal, GreaterEqual, Greater, 
 
 /// Render state and GLSL sources of one numbered pass.
 struct ShaderPass {
-  std::string vertexSource;    ///< GLSL (OpenGL ES 3.0 feature set), without the version line
+  std::string vertexSource;  ///< GLSL (OpenGL ES 3.0 feature set), without the version line
   std::string fragmentSource;
   BlendMode blend = BlendMode::Off;
   CullMode cull = CullMode::Back;
@@ -33,8 +33,8 @@ struct ShaderProperty {
   enum class Type { Float, Int, Color, Vector, Texture };
   std::string name;
   Type type = Type::Float;
-  Vector4 value;             ///< float/int in x; colour and vector as they are
-  std::string textureName;   ///< "white", "black" or "bump" for textures
+  Vector4 value;            ///< float/int in x; colour and vector as they are
+  std::string textureName;  ///< "white", "black" or "bump" for textures
 };
 
 /// A shader found by name: numbered passes and declared property defaults. Sources live in

@@ -69,8 +69,7 @@ Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   size_t i = (static_cast<size_t>(y) * width_ + x) * 4;
-  if (format_ == TextureFormat::RGBA32)
-    return Color::FromBytes(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
+  if (format_ == TextureFormat::RGBA32) return Color::FromBytes(bytes_[i], bytes_[i + 1], bytes_[i + 2], bytes_[i + 3]);
   if (format_ == TextureFormat::R8) return Color::FromBytes(bytes_[i / 4], 0, 0, 255);
   if (format_ == TextureFormat::Alpha8) return Color::FromBytes(255, 255, 255, bytes_[i / 4]);
   return {floats_[i], floats_[i + 1], floats_[i + 2], floats_[i + 3]};
@@ -127,7 +126,8 @@ std::vector<uint8_t> Texture2D::GetPixels32() const {
   if (IsSingleChannel(format_)) {
     std::vector<uint8_t> out(bytes_.size() * 4);
     for (size_t i = 0; i < bytes_.size(); ++i) {
-      const Color c = GetPixel(static_cast<int>(i % static_cast<size_t>(width_)), static_cast<int>(i / static_cast<size_t>(width_)));
+      const Color c = GetPixel(static_cast<int>(i % static_cast<size_t>(width_)),
+                               static_cast<int>(i / static_cast<size_t>(width_)));
       out[i * 4] = ToByte(c.r);
       out[i * 4 + 1] = ToByte(c.g);
       out[i * 4 + 2] = ToByte(c.b);

@@ -24,7 +24,8 @@ struct CloneContext {
   void Add(const Object* original, Object* copy) { map.emplace_back(original, copy); }
   /// The copy of `original`, or null when it is not part of the copied hierarchy.
   Object* CopyOf(const Object* original) const {
-    auto it = std::lower_bound(map.begin(), map.end(), original, [](const auto& e, const Object* o) { return e.first < o; });
+    auto it =
+        std::lower_bound(map.begin(), map.end(), original, [](const auto& e, const Object* o) { return e.first < o; });
     return it != map.end() && it->first == original ? it->second : nullptr;
   }
   void Register(void* h, Retarget fn) { handles[h] = fn; }

@@ -79,7 +79,9 @@ bool MethodList::Call(std::string_view name) const {
   return false;
 }
 
-void Component::Invoke(std::string method, float delay) { CurrentScheduler().Add(this, std::move(method), delay, -1.0f); }
+void Component::Invoke(std::string method, float delay) {
+  CurrentScheduler().Add(this, std::move(method), delay, -1.0f);
+}
 void Component::InvokeRepeating(std::string method, float delay, float rate) {
   CurrentScheduler().Add(this, std::move(method), delay, rate);
 }

@@ -24,17 +24,15 @@ GameObject* InstantiateObject(const GameObject*, Transform*, bool, const Vector3
 /// Declares the copy and type-name operations every concrete component needs. The class's
 /// own members are its field declaration: copies (`Instantiate`, `CopyComponent`) use its
 /// copy constructor, and handles copied meanwhile are redirected into the new hierarchy.
-#define TW_COMPONENT(Class)                                                              \
- public:                                                                                 \
-  std::shared_ptr<::tw::Component> CloneComponent() const override {                     \
-    return std::make_shared<Class>(*this);                                               \
-  }                                                                                      \
-  const char* TypeName() const override { return #Class; }                               \
-  unsigned FrameCallbacks() const override {                                             \
-    return ::tw::detail::FrameCallbackMask<decltype(&Class::FixedUpdate), decltype(&Class::Update), \
-                                           decltype(&Class::LateUpdate), decltype(&Class::OnGUI)>(); \
-  }                                                                                      \
-                                                                                         \
+#define TW_COMPONENT(Class)                                                                                   \
+ public:                                                                                                      \
+  std::shared_ptr<::tw::Component> CloneComponent() const override { return std::make_shared<Class>(*this); } \
+  const char* TypeName() const override { return #Class; }                                                    \
+  unsigned FrameCallbacks() const override {                                                                  \
+    return ::tw::detail::FrameCallbackMask<decltype(&Class::FixedUpdate), decltype(&Class::Update),           \
+                                           decltype(&Class::LateUpdate), decltype(&Class::OnGUI)>();          \
+  }                                                                                                           \
+                                                                                                              \
  private:
 
 class Component;
@@ -50,7 +48,8 @@ constexpr unsigned FrameCallbackMask() {
   using Base = void (Component::*)();
   return (std::is_same_v<Fixed, Base> ? 0u : 1u << kFixedUpdatePhase) |
          (std::is_same_v<Update, Base> ? 0u : 1u << kUpdatePhase) |
-         (std::is_same_v<Late, Base> ? 0u : 1u << kLateUpdatePhase) | (std::is_same_v<Gui, Base> ? 0u : 1u << kGuiPhase);
+         (std::is_same_v<Late, Base> ? 0u : 1u << kLateUpdatePhase) |
+         (std::is_same_v<Gui, Base> ? 0u : 1u << kGuiPhase);
 }
 }  // namespace detail
 
@@ -143,9 +142,9 @@ class Component : public Object {
   bool enableCalled_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  uint8_t phaseMask_ = 0;   ///< FrameCallbacks(), read once when registered
-  uint8_t listedIn_ = 0;    ///< the phase lists that hold it
-  uint64_t order_ = 0;      ///< creation order, which the phase lists keep
+  uint8_t phaseMask_ = 0;  ///< FrameCallbacks(), read once when registered
+  uint8_t listedIn_ = 0;   ///< the phase lists that hold it
+  uint64_t order_ = 0;     ///< creation order, which the phase lists keep
 };
 
 }  // namespace tw

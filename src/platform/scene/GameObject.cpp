@@ -173,7 +173,9 @@ bool GameObject::Persistent() const { return transform_->Root()->gameObject()->p
 
 GameObject* GameObject::Find(std::string_view objName) { return CurrentWorld().FindActive(objName); }
 GameObject* GameObject::FindWithTag(std::string_view t) { return CurrentWorld().FindWithTag(t); }
-std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) { return CurrentWorld().FindAllWithTag(t); }
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view t) {
+  return CurrentWorld().FindAllWithTag(t);
+}
 
 namespace detail {
 int ComponentIndex(const Component* c) {
@@ -203,7 +205,8 @@ GameObject* InstantiateObject(const GameObject* original, Transform* parent, boo
   {
     detail::CloneScope scope;
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
-    std::function<GameObject*(const GameObject*, Transform*)> cloneTree = [&](const GameObject* src, Transform* dstParent) {
+    std::function<GameObject*(const GameObject*, Transform*)> cloneTree = [&](const GameObject* src,
+                                                                              Transform* dstParent) {
       // Room for what the copy will hold, made once (a level is thousands of small copies).
       auto go = std::make_shared<GameObject>(src->name, src->components_.size());
       go->tag = src->tag;

@@ -165,8 +165,7 @@ bool GameObject::Walk(bool includeInactive, F&& fn) const {
 /// turned to the copies. Placed at `position`/`rotation` in world space when given, otherwise
 /// at the original's local placement under `parent`.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 /// Copies the component's object and returns the matching component of the copy.
 template <class T>
 T* Instantiate(const T* component, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
@@ -183,7 +182,7 @@ void DestroyImmediate(GameObject* obj);
 namespace detail {
 /// Position of `c` among the components of its object (for matching copies).
 int ComponentIndex(const Component* c);
-}
+}  // namespace detail
 
 template <class T>
 T* Instantiate(const T* component, Vector3 position, Quaternion rotation, Transform* parent) {

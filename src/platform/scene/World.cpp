@@ -29,7 +29,8 @@ void World::InsertInPhase(unsigned phase, Component* c) {
     list.push_back(c);
     return;
   }
-  auto at = std::lower_bound(list.begin(), list.end(), c, [](Component* a, Component* b) { return a->order_ < b->order_; });
+  auto at =
+      std::lower_bound(list.begin(), list.end(), c, [](Component* a, Component* b) { return a->order_ < b->order_; });
   list.insert(at, c);
 }
 
@@ -88,7 +89,8 @@ void World::AddToKind(const void* kind, Component* c) {
     if (k == kind) {
       if (std::find(list.begin(), list.end(), c) != list.end()) return;
       // Creation order, as a walk over every component would give.
-      auto at = std::upper_bound(list.begin(), list.end(), c, [](Component* a, Component* b) { return a->order_ < b->order_; });
+      auto at = std::upper_bound(list.begin(), list.end(), c,
+                                 [](Component* a, Component* b) { return a->order_ < b->order_; });
       list.insert(at, c);
       return;
     }
@@ -257,8 +259,9 @@ void World::Compact(bool spreadFrees) {
     cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return c->IsDestroyed(); }), cs.end());
   }
   lostComponents_.clear();
-  roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](Transform* t) { return t->gameObject()->IsDestroyed(); }),
-               roots_.end());
+  roots_.erase(
+      std::remove_if(roots_.begin(), roots_.end(), [](Transform* t) { return t->gameObject()->IsDestroyed(); }),
+      roots_.end());
   // Release last: destructors may not touch the lists.
   std::vector<std::shared_ptr<GameObject>> dead;
   auto it = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsDestroyed(); });

@@ -94,21 +94,21 @@ class AdNetwork : public EngineSystem {
 
 /// Declares every operation of AdNetwork as an override, in a class that implements them all
 /// (the desktop network and the test network); the interface above says what each does.
-#define TW_AD_NETWORK_OVERRIDES                                                                        \
-  void SetSdkKey(const std::string& key) override;                                                     \
-  void SetUserId(const std::string& userId) override;                                                  \
-  void Initialize() override;                                                                          \
-  bool IsInitialized() const override;                                                                 \
-                                                                                                       \
-  void CreateBanner(const std::string& adUnitId, BannerPosition position) override;                    \
-  void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;                    \
-  void ShowBanner(const std::string& adUnitId) override;                                               \
-  void HideBanner(const std::string& adUnitId) override;                                               \
-                                                                                                       \
-  void LoadInterstitial(const std::string& adUnitId) override;                                         \
-  bool IsInterstitialReady(const std::string& adUnitId) const override;                                \
-  void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "") override;      \
-                                                                                                       \
-  void LoadRewardedAd(const std::string& adUnitId) override;                                           \
-  bool IsRewardedAdReady(const std::string& adUnitId) const override;                                  \
+#define TW_AD_NETWORK_OVERRIDES                                                                   \
+  void SetSdkKey(const std::string& key) override;                                                \
+  void SetUserId(const std::string& userId) override;                                             \
+  void Initialize() override;                                                                     \
+  bool IsInitialized() const override;                                                            \
+                                                                                                  \
+  void CreateBanner(const std::string& adUnitId, BannerPosition position) override;               \
+  void SetBannerBackgroundColor(const std::string& adUnitId, Color color) override;               \
+  void ShowBanner(const std::string& adUnitId) override;                                          \
+  void HideBanner(const std::string& adUnitId) override;                                          \
+                                                                                                  \
+  void LoadInterstitial(const std::string& adUnitId) override;                                    \
+  bool IsInterstitialReady(const std::string& adUnitId) const override;                           \
+  void ShowInterstitial(const std::string& adUnitId, const std::string& placement = "") override; \
+                                                                                                  \
+  void LoadRewardedAd(const std::string& adUnitId) override;                                      \
+  bool IsRewardedAdReady(const std::string& adUnitId) const override;                             \
   void ShowRewardedAd(const std::string& adUnitId, const std::string& placement = "") override

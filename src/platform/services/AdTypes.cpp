@@ -1,5 +1,5 @@
-#include "platform/services/AdNotification.h"
 #include "platform/services/AdTypes.h"
+#include "platform/services/AdNotification.h"
 
 namespace tw {
 

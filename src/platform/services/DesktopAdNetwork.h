@@ -34,7 +34,6 @@ class DesktopAdNetwork : public AdNetwork {
   /// True while a full-screen advertisement is shown.
   bool OverlayVisible() const { return overlay_.active; }
 
-
  protected:
   void Advance() override;
   /// Hands the frame's view to the presenter, before the frame is drawn.

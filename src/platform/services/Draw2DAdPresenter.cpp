@@ -64,7 +64,9 @@ void LabelIn(const std::string& text, const Rect& box, Color c) {
 
 }  // namespace
 
-Draw2DAdPresenter::Draw2DAdPresenter() { callback_ = Draw2D::AddCallback(kOrder, [this] { Paint(); }); }
+Draw2DAdPresenter::Draw2DAdPresenter() {
+  callback_ = Draw2D::AddCallback(kOrder, [this] { Paint(); });
+}
 
 Draw2DAdPresenter::~Draw2DAdPresenter() { Draw2D::RemoveCallback(callback_); }
 

@@ -109,8 +109,7 @@ void TestAdNetwork::SendDisplayFailed(AdKind kind, const std::string& adUnitId, 
   Post(n, frame);
 }
 
-void TestAdNetwork::SendClicked(AdKind kind, const std::string& adUnitId, const std::string& placement,
-                                int64_t frame) {
+void TestAdNetwork::SendClicked(AdKind kind, const std::string& adUnitId, const std::string& placement, int64_t frame) {
   Post(Make(AdEvent::Clicked, kind, adUnitId, placement), frame);
 }
 

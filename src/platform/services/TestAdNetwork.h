@@ -42,7 +42,8 @@ class TestAdNetwork : public AdNetwork {
   void SendLoaded(AdKind kind, const std::string& adUnitId, int64_t frame = -1);
   void SendLoadFailed(AdKind kind, const std::string& adUnitId, int64_t frame = -1);
   void SendDisplayed(AdKind kind, const std::string& adUnitId, const std::string& placement = "", int64_t frame = -1);
-  void SendDisplayFailed(AdKind kind, const std::string& adUnitId, const std::string& placement = "", int64_t frame = -1);
+  void SendDisplayFailed(AdKind kind, const std::string& adUnitId, const std::string& placement = "",
+                         int64_t frame = -1);
   void SendClicked(AdKind kind, const std::string& adUnitId, const std::string& placement = "", int64_t frame = -1);
   void SendHidden(AdKind kind, const std::string& adUnitId, const std::string& placement = "", int64_t frame = -1);
   void SendRewardReceived(const std::string& adUnitId, const std::string& placement = "", int64_t frame = -1);

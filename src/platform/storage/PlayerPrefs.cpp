@@ -101,10 +101,12 @@ bool WriteNow(Store& s, const Changes& changes, bool closing = false) {
     s.lockedOut = false;
     // Once the store has fallen back to memory, what waited there stays in memory: no file has it.
     if (!s.pending.Empty() && db.Path().empty())
-      Log::Warning(s.pending.Keys() + ", which an earlier save could not write, stay in memory with the rest of "
+      Log::Warning(s.pending.Keys() +
+                   ", which an earlier save could not write, stay in memory with the rest of "
                    "this run's progress; no file holds them");
     else if (!s.pending.Empty())
-      Log::Info(where + " now holds " + s.pending.Keys() + ", kept in memory since an earlier save could not write them");
+      Log::Info(where + " now holds " + s.pending.Keys() +
+                ", kept in memory since an earlier save could not write them");
     s.pending = {};
     return true;
   }
@@ -206,7 +208,8 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   Store& s = S();
   std::lock_guard lock(s.mutex);
   const std::string kept = KeptNote(Db(s), key);
-  Log::Error("Saved progress key \"" + key + "\" holds " + held + "; it reads as " + std::to_string(defaultValue) + kept);
+  Log::Error("Saved progress key \"" + key + "\" holds " + held + "; it reads as " + std::to_string(defaultValue) +
+             kept);
   return defaultValue;
 }
 

@@ -51,10 +51,8 @@ bool IsDamage(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-      return true;
-    default:
-      return false;
+    case SQLITE_FORMAT: return true;
+    default: return false;
   }
 }
 
@@ -123,8 +121,8 @@ void PrefsDatabase::Close() {
 
 PrefsDatabase::OpenResult PrefsDatabase::TryOpen(const std::string& path, std::string& error) {
   Close();
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
   auto fail = [&](int code) {
     error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     int ext = db_ ? sqlite3_extended_errcode(db_) : code;
@@ -237,8 +235,8 @@ void PrefsDatabase::Open(const std::string& path) {
     OpenInMemory();
     return;
   }
-  Log::Error("The saved progress file " + path + " is damaged or unreadable (" + error + "); moved it to " +
-             movedTo + " and started with empty progress");
+  Log::Error("The saved progress file " + path + " is damaged or unreadable (" + error + "); moved it to " + movedTo +
+             " and started with empty progress");
   std::string again;
   if (TryOpen(path, again) != OpenResult::Ok) {
     Log::Error("Cannot make a new saved progress file " + path + " (" + again +
@@ -249,8 +247,8 @@ void PrefsDatabase::Open(const std::string& path) {
 
 bool PrefsDatabase::Step(sqlite3_stmt* st, const std::string& what, const std::string& key) {
   if (Run(st) == SQLITE_DONE) return true;
-  Log::Error("Cannot " + what + (key.empty() ? "" : " \"" + key + "\"") + " in the saved progress: " +
-             sqlite3_errmsg(db_));
+  Log::Error("Cannot " + what + (key.empty() ? "" : " \"" + key + "\"") +
+             " in the saved progress: " + sqlite3_errmsg(db_));
   return false;
 }
 
@@ -347,8 +345,7 @@ bool PrefsDatabase::KeepUnreadable(const std::string& key) {
   sqlite3_stmt* keep = nullptr;
   if (sqlite3_exec(db_, kUnreadableSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(db_, kKeepUnreadable, -1, &keep, nullptr) != SQLITE_OK) {
-    Log::Error("Cannot keep the unreadable value of \"" + key + "\" in the saved progress: " +
-               sqlite3_errmsg(db_));
+    Log::Error("Cannot keep the unreadable value of \"" + key + "\" in the saved progress: " + sqlite3_errmsg(db_));
     sqlite3_finalize(keep);
     return false;
   }

@@ -73,25 +73,17 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine r) {
 bool RoutineRunner::Ready(Routine::CoHandle h) const {
   const auto& p = h.promise();
   switch (p.wait) {
-    case Routine::Wait::None:
-      return true;
-    case Routine::Wait::Child:
-      return true;  // the child decides
-    default:
-      break;
+    case Routine::Wait::None: return true;
+    case Routine::Wait::Child: return true;  // the child decides
+    default: break;
   }
   if (Time::FrameCount() <= p.frame) return false;
   switch (p.wait) {
-    case Routine::Wait::NextFrame:
-      return true;
-    case Routine::Wait::Seconds:
-      return Time::GameTime() + Time::DueSlack >= p.until;
-    case Routine::Wait::Realtime:
-      return Time::UnscaledTime() + Time::DueSlack >= p.until;
-    case Routine::Wait::Until:
-      return !p.pred || p.pred();
-    default:
-      return true;
+    case Routine::Wait::NextFrame: return true;
+    case Routine::Wait::Seconds: return Time::GameTime() + Time::DueSlack >= p.until;
+    case Routine::Wait::Realtime: return Time::UnscaledTime() + Time::DueSlack >= p.until;
+    case Routine::Wait::Until: return !p.pred || p.pred();
+    default: return true;
   }
 }
 

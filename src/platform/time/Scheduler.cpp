@@ -32,8 +32,9 @@ bool Scheduler::IsPending(const Component* owner, std::string_view method) const
 void Scheduler::RunDue(double now) {
   now_ = now;
   // Drop calls whose owner is gone.
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled || !e.owner; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled || !e.owner; }),
+      entries_.end());
   // The due calls in order, in a list kept from frame to frame (a call may schedule more).
   std::vector<std::pair<double, uint64_t>> order;
   order.swap(order_);
@@ -63,8 +64,9 @@ void Scheduler::RunDue(double now) {
   running_ = false;
   order.clear();
   if (order_.capacity() < order.capacity()) order_.swap(order);
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled || !e.owner; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled || !e.owner; }),
+      entries_.end());
 }
 
 }  // namespace tw

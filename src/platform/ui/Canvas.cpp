@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
@@ -75,7 +75,8 @@ void Canvas::UpdatePlacement() {
   float s = ScaleFactor();
   Vector3 centre{Screen::Width() * 0.5f, Screen::Height() * 0.5f, 0};
   if (!(t->Position() == centre)) t->SetPosition(centre);
-  if (std::fabs(Quaternion::Dot(t->Rotation(), Quaternion::identity())) < 1.0f - 1e-7f) t->SetRotation(Quaternion::identity());
+  if (std::fabs(Quaternion::Dot(t->Rotation(), Quaternion::identity())) < 1.0f - 1e-7f)
+    t->SetRotation(Quaternion::identity());
   Vector3 parentScale = t->Parent() ? t->Parent()->LossyScale() : Vector3::one();
   auto safe = [](float v) { return std::fabs(v) > 1e-12f ? v : 1.0f; };
   Vector3 want{s / safe(parentScale.x), s / safe(parentScale.y), s / safe(parentScale.z)};

@@ -46,8 +46,10 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     bool ok = i + extra < n;
     for (size_t k = 1; ok && k <= extra; ++k) {
       auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (c & 0x3Fu);
+      if ((c & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (c & 0x3Fu);
     }
     if (!ok) {
       out.push_back(0xFFFD);
@@ -84,7 +86,8 @@ const AtlasGlyph& FontAtlas::Glyph(uint32_t codepoint) {
     }
     if (penY_ + h + 1 > kSize || w + 2 > kSize) {
       static bool warned = false;
-      if (!warned) Log::Warning("Font atlas at size " + std::to_string(pixelSize_) + " is full; further glyphs are blank");
+      if (!warned)
+        Log::Warning("Font atlas at size " + std::to_string(pixelSize_) + " is full; further glyphs are blank");
       warned = true;
     } else {
       // stb writes rows top-down; the texture's rows run bottom-up from row kSize - penY - h.
@@ -159,8 +162,9 @@ float Font::Advance(uint32_t codepoint, uint32_t next, float size) const {
     it = advances_.emplace(codepoint, adv).first;
   }
   float units = static_cast<float>(it->second);
-  if (next) units += static_cast<float>(
-      stbtt_GetCodepointKernAdvance(Info(info_.get()), static_cast<int>(codepoint), static_cast<int>(next)));
+  if (next)
+    units += static_cast<float>(
+        stbtt_GetCodepointKernAdvance(Info(info_.get()), static_cast<int>(codepoint), static_cast<int>(next)));
   return units * Scale(size);
 }
 

@@ -14,7 +14,7 @@ class Texture2D;
 
 /// A glyph rasterised into a font atlas.
 struct AtlasGlyph {
-  Rect uv;          ///< texture coordinates in the atlas (0..1, bottom-up)
+  Rect uv;                               ///< texture coordinates in the atlas (0..1, bottom-up)
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< box relative to the pen on the baseline, y up, pixels
   bool empty = true;
 };

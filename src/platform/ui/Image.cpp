@@ -128,8 +128,10 @@ void Image::PopulateMesh(UIMesh& mesh) const {
     }
   }
   Color c = DrawColor();
-  if (type == ImageType::Filled) FillGeometry(mesh, r, uv, c, fillMethod, fillOrigin, fillClockwise, fillAmount);
-  else Quad(mesh, r, uv, c);
+  if (type == ImageType::Filled)
+    FillGeometry(mesh, r, uv, c, fillMethod, fillOrigin, fillClockwise, fillAmount);
+  else
+    Quad(mesh, r, uv, c);
 }
 
 }  // namespace tw

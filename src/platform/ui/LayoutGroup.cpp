@@ -134,8 +134,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange(int axis) {
     Vector2 s = sizes[i];
     float slot = s[axis] + share;
     float inSlot = 0;
-    if (control[axis]) s[axis] = slot;
-    else inSlot = (slot - s[axis]) * AlignmentFraction(axis);
+    if (control[axis])
+      s[axis] = slot;
+    else
+      inSlot = (slot - s[axis]) * AlignmentFraction(axis);
     Vector2 p;
     p[axis] = pos + inSlot;
     p[cross] = (cross == 0 ? padding.left : padding.top) + (avail[cross] - s[cross]) * AlignmentFraction(cross);

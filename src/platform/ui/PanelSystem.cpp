@@ -137,7 +137,8 @@ struct PanelSystem::Gpu {
           continue;
         }
         float x0 = std::max(cmd.ClipRect.x, 0.0f), y0 = std::max(cmd.ClipRect.y, 0.0f);
-        float x1 = std::min(cmd.ClipRect.z, static_cast<float>(fbW)), y1 = std::min(cmd.ClipRect.w, static_cast<float>(fbH));
+        float x1 = std::min(cmd.ClipRect.z, static_cast<float>(fbW)),
+              y1 = std::min(cmd.ClipRect.w, static_cast<float>(fbH));
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(static_cast<GLint>(x0), static_cast<GLint>(fbH - y1), static_cast<GLsizei>(x1 - x0),
                   static_cast<GLsizei>(y1 - y0));

@@ -92,13 +92,15 @@ Vector2 RectTransform::AnchorReference(Vector2 parentSize) const {
   RectTransform* prt = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
   if (!prt || RootCanvasOn(gameObject())) return {0, 0};
   Rect pr = prt->rect();
-  Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+            anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {pr.x + parentSize.x * f.x, pr.y + parentSize.y * f.y};
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
   Vector3 lp = transform()->LocalPosition();
-  if (hasWritten_ && (lp.x != written_.x || lp.y != written_.y)) return Vector2{lp.x, lp.y} - AnchorReference(ParentSize());
+  if (hasWritten_ && (lp.x != written_.x || lp.y != written_.y))
+    return Vector2{lp.x, lp.y} - AnchorReference(ParentSize());
   if (!hasWritten_) return Vector2{lp.x, lp.y} - AnchorReference(ParentSize());
   return anchored_;
 }
@@ -126,7 +128,8 @@ void RectTransform::Sync() {
 
 Vector2 RectTransform::ReferenceWithin(const Rect* pr) const {
   if (!pr) return {0, 0};
-  Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x, anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
+  Vector2 f{anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x,
+            anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y};
   return {pr->x + pr->width * f.x, pr->y + pr->height * f.y};
 }
 
@@ -141,15 +144,18 @@ void RectTransform::SyncWithin(const Rect* parentRect) {
 
 Rect RectTransform::RectWithin(const Rect* parentRect) const {
   const Vector2 ps = parentRect ? parentRect->size() : Vector2{0, 0};
-  const Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  const Vector2 size{ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                     ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
   Vector2 ps = ParentSize();
   Vector2 sd = sizeDelta_;
-  if (axis == 0) sd.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
-  else sd.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
+  if (axis == 0)
+    sd.x = size - ps.x * (anchorMax_.x - anchorMin_.x);
+  else
+    sd.y = size - ps.y * (anchorMax_.y - anchorMin_.y);
   SetSizeDelta(sd);
 }
 
@@ -200,8 +206,10 @@ bool RectTransform::ContainsScreenPoint(Vector2 p) const {
     float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     if (cross == 0) continue;
     int s = cross > 0 ? 1 : -1;
-    if (sign == 0) sign = s;
-    else if (s != sign) return false;
+    if (sign == 0)
+      sign = s;
+    else if (s != sign)
+      return false;
   }
   return sign != 0;
 }

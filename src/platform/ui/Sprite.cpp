@@ -4,7 +4,8 @@
 
 namespace tw {
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect region, Vector2 pivot, std::string spriteName) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect region, Vector2 pivot,
+                                       std::string spriteName) {
   auto s = std::make_shared<Sprite>();
   if (texture && region.width <= 0 && region.height <= 0)
     region = {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};

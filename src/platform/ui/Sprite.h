@@ -13,8 +13,8 @@ class Texture;
 class Sprite {
  public:
   /// The whole texture when `region` is empty.
-  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect region = {}, Vector2 pivot = {0.5f, 0.5f},
-                                        std::string spriteName = "");
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect region = {},
+                                        Vector2 pivot = {0.5f, 0.5f}, std::string spriteName = "");
 
   std::string name;
   const std::shared_ptr<Texture>& texture() const { return texture_; }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/Texture2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/render/Texture2D.h"
 #include "platform/ui/RectTransform.h"
 
 namespace tw {
@@ -27,7 +27,14 @@ float Width(const Font& f, const std::vector<uint32_t>& cps, size_t from, size_t
 // them, put before them in the mesh so that the text draws over its own edge.
 void AddOutline(UIMesh& mesh, size_t first, float width, Color color) {
   if (!(width > 0) || color.a <= 0 || first >= mesh.vertices.size()) return;
-  static const Vector2 kDirections[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+  static const Vector2 kDirections[8] = {{1, 0},
+                                         {-1, 0},
+                                         {0, 1},
+                                         {0, -1},
+                                         {0.7071f, 0.7071f},
+                                         {-0.7071f, 0.7071f},
+                                         {0.7071f, -0.7071f},
+                                         {-0.7071f, -0.7071f}};
   const std::vector<UIVertex> glyphs(mesh.vertices.begin() + static_cast<std::ptrdiff_t>(first), mesh.vertices.end());
   std::vector<UIVertex> edge;
   edge.reserve(glyphs.size() * 8);
@@ -75,7 +82,8 @@ std::vector<WrappedLine> Wrap(const Font& f, const std::vector<uint32_t>& text, 
       while (j < p.size() && p[j] != ' ') ++j;
       std::vector<uint32_t> trial = line;
       trial.insert(trial.end(), p.begin() + static_cast<std::ptrdiff_t>(i), p.begin() + static_cast<std::ptrdiff_t>(j));
-      if (VisibleWidth(f, trial, size) <= wrapWidth + 1e-3f || trial.size() == static_cast<size_t>(std::count(trial.begin(), trial.end(), ' '))) {
+      if (VisibleWidth(f, trial, size) <= wrapWidth + 1e-3f ||
+          trial.size() == static_cast<size_t>(std::count(trial.begin(), trial.end(), ' '))) {
         line.swap(trial);
         i = j;
         continue;
@@ -210,8 +218,9 @@ float Text::preferredHeight() const {
 
 void Text::PopulateMesh(UIMesh& mesh) const {
   float ppu = 1;
-  if (Canvas* c = canvas()) ppu = c->RootCanvas()->ScaleFactor() * std::fabs(transform()->LossyScale().y /
-                                                                              c->RootCanvas()->transform()->LossyScale().y);
+  if (Canvas* c = canvas())
+    ppu = c->RootCanvas()->ScaleFactor() *
+          std::fabs(transform()->LossyScale().y / c->RootCanvas()->transform()->LossyScale().y);
   PopulateMesh(mesh, ppu);
 }
 
@@ -233,7 +242,8 @@ void Text::PopulateMesh(UIMesh& mesh, float pixelsPerUnit) const {
     Rect q{g.pen.x + ag.x0 * unitsPerPixel, g.pen.y + ag.y0 * unitsPerPixel, (ag.x1 - ag.x0) * unitsPerPixel,
            (ag.y1 - ag.y0) * unitsPerPixel};
     const Vector2 p[4] = {{q.x, q.y}, {q.x, q.yMax()}, {q.xMax(), q.yMax()}, {q.xMax(), q.y}};
-    const Vector2 t[4] = {{ag.uv.x, ag.uv.y}, {ag.uv.x, ag.uv.yMax()}, {ag.uv.xMax(), ag.uv.yMax()}, {ag.uv.xMax(), ag.uv.y}};
+    const Vector2 t[4] = {
+        {ag.uv.x, ag.uv.y}, {ag.uv.x, ag.uv.yMax()}, {ag.uv.xMax(), ag.uv.yMax()}, {ag.uv.xMax(), ag.uv.y}};
     mesh.AddQuad(p, t, c);
   }
   mesh.texture = atlas.GetTexture();

@@ -18,7 +18,9 @@ template <class... Args>
 class UIEvent {
  public:
   /// Binds `target`'s operation `method` (declared in its DeclareMethods).
-  void AddListener(Component* target, std::string method) { persistent_.push_back({Handle<Component>(target), std::move(method)}); }
+  void AddListener(Component* target, std::string method) {
+    persistent_.push_back({Handle<Component>(target), std::move(method)});
+  }
   /// Adds a function called with the event's arguments.
   void AddListener(std::function<void(Args...)> fn) { runtime_->push_back(std::move(fn)); }
   void RemoveAllListeners() {
@@ -37,7 +39,8 @@ class UIEvent {
         Log::Warning("A control's listener " + p.method + " has no target any more");
         continue;
       }
-      if (!c->CallMethod(p.method)) Log::Warning(std::string(c->TypeName()) + " on " + c->gameObject()->name + " has no operation " + p.method);
+      if (!c->CallMethod(p.method))
+        Log::Warning(std::string(c->TypeName()) + " on " + c->gameObject()->name + " has no operation " + p.method);
     }
     auto fns = *runtime_;
     for (auto& f : fns)

@@ -7,7 +7,9 @@
 
 namespace tw {
 
-UISystem::UISystem() { drawCallback_ = Draw2D::AddCallback(0, [] { DrawCanvases(); }); }
+UISystem::UISystem() {
+  drawCallback_ = Draw2D::AddCallback(0, [] { DrawCanvases(); });
+}
 
 UISystem::~UISystem() { Draw2D::RemoveCallback(drawCallback_); }
 

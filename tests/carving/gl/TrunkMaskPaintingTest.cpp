@@ -93,7 +93,7 @@ TEST_F(GlTest, AHoleOutOfATrunksReachLeavesItsMaskAndOneOverItsEdgeCarvesIt) {
   far->transform()->SetPosition({12, 0, 30});
   GameObject* edge = GameObject::Create("coin edge");
   edge->transform()->SetPosition({12, 0, 24.5f});  // a hole of radius 1: 0.5 over the far edge
-  engine.Frame(1.0 / 30);  // the brush starts and makes its mesh
+  engine.Frame(1.0 / 30);                          // the brush starts and makes its mesh
   RenderTexture& mask = *face->renderTexture;
   ASSERT_EQ(CarvedTexels(mask), 0);
 

@@ -97,8 +97,8 @@ struct SceneRun {
     const std::string script = dir.File("input.txt");
     ScratchFolder::Write(script, input);
     const std::string logFile = dir.File("log.txt");
-    exitCode = RunProgram({"--headless", "--scene", scene, "--frames", std::to_string(frames), "--seed", "1",
-                           "--size", "540x960", "--data-dir", Data(), "--input", script, "--screenshot", Shot()},
+    exitCode = RunProgram({"--headless", "--scene", scene, "--frames", std::to_string(frames), "--seed", "1", "--size",
+                           "540x960", "--data-dir", Data(), "--input", script, "--screenshot", Shot()},
                           logFile);
     log = ScratchFolder::Read(logFile);
     shot.Load(Shot());

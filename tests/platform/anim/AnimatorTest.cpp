@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -145,8 +145,8 @@ TEST_F(AnimatorFixture, BehavioursSeeEnterUpdateAndExitInOrder) {
   anim->Advance(0.25f);
   anim->Advance(0.3f);
   anim->Advance(0.1f);
-  std::vector<std::string> want{"enter A", "update A", "enter B", "update A", "update B", "exit A", "update B",
-                                "update B"};
+  std::vector<std::string> want{"enter A",  "update A", "enter B",  "update A",
+                                "update B", "exit A",   "update B", "update B"};
   EXPECT_EQ(log, want);
 }
 
@@ -215,8 +215,7 @@ TEST_F(AnimatorFixture, DrivesChildrenGraphicsAndFollowsTheEnabledFlag) {
   GameObject* child = GameObject::Create("Mesh", go->transform());
   auto* img = child->AddComponent<Image>();
   auto clip = AnimationClip::Make("fade");
-  clip->Colour("Mesh", {{0, {1, 0, 0, 1}}, {1, {1, 0, 0, 0}}})
-      .LocalScale("Mesh", {{0, {1, 1, 1}}, {1, {3, 3, 3}}});
+  clip->Colour("Mesh", {{0, {1, 0, 0, 1}}, {1, {1, 0, 0, 0}}}).LocalScale("Mesh", {{0, {1, 1, 1}}, {1, {3, 3, 3}}});
   ctrl->AddState("Fade", clip);
   Use();
   engine.Frame(0.25);

@@ -19,7 +19,11 @@ TEST(CommandLine, ReadsEveryOption) {
     std::function<bool(const AppOptions&)> check;
   };
   const Case cases[] = {
-      {{}, [](const AppOptions& o) { return !o.headless && o.frames == -1 && o.seconds == -1 && !o.seedSet && o.level == -1 && o.width == 540 && o.height == 960; }},
+      {{},
+       [](const AppOptions& o) {
+         return !o.headless && o.frames == -1 && o.seconds == -1 && !o.seedSet && o.level == -1 && o.width == 540 &&
+                o.height == 960;
+       }},
       {{"--help"}, [](const AppOptions& o) { return o.help; }},
       {{"-h"}, [](const AppOptions& o) { return o.help; }},
       {{"--headless"}, [](const AppOptions& o) { return o.headless; }},
@@ -91,11 +95,28 @@ TEST(CommandLine, RejectsBadOptionsWithAMessage) {
 
 TEST(CommandLine, HelpListsEveryOption) {
   std::string help = HelpText();
-  for (const char* option : {"--help", "--headless", "--no-render", "--frames N", "--seconds S", "--seed N",
-                             "--data-dir DIR", "--level N", "--layout FILE", "--scene NAME", "--input FILE", "--screenshot FILE",
-                             "--screenshot-frame N", "--size WxH", "FRAME down [X Y]", "FRAME up [X Y]",
-                             "FRAME move X Y", "FRAME right down|up [X Y]", "FRAME middle down|up [X Y]",
-                             "FRAME key NAME down|up", "FRAME touch ID down|move|up [X Y]", "FRAME wheel STEPS",
+  for (const char* option : {"--help",
+                             "--headless",
+                             "--no-render",
+                             "--frames N",
+                             "--seconds S",
+                             "--seed N",
+                             "--data-dir DIR",
+                             "--level N",
+                             "--layout FILE",
+                             "--scene NAME",
+                             "--input FILE",
+                             "--screenshot FILE",
+                             "--screenshot-frame N",
+                             "--size WxH",
+                             "FRAME down [X Y]",
+                             "FRAME up [X Y]",
+                             "FRAME move X Y",
+                             "FRAME right down|up [X Y]",
+                             "FRAME middle down|up [X Y]",
+                             "FRAME key NAME down|up",
+                             "FRAME touch ID down|move|up [X Y]",
+                             "FRAME wheel STEPS",
                              "~/.local/share/trailweave"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
 }

@@ -13,9 +13,9 @@
 
 #include "platform/app/App.h"
 #include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/math/Random.h"
 #include "platform/storage/PlayerPrefs.h"

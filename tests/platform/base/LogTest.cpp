@@ -18,7 +18,7 @@ TEST(Log, CaptureSeesTheSystemsOwnLinesWordForWord) {
     Log::Error("Wrong Obstacle Name: spike");
     EXPECT_EQ(inner.Lines().size(), 2u);
     EXPECT_TRUE(inner.Has("Wrong Obstacle Name: spike"));
-    EXPECT_FALSE(inner.Has("Level 3 started"));  // before its time
+    EXPECT_FALSE(inner.Has("Level 3 started"));       // before its time
     EXPECT_FALSE(inner.Has("Wrong Obstacle Name:"));  // Has is the whole line
     EXPECT_TRUE(inner.HasPart("Obstacle Name"));
     EXPECT_EQ(inner.Count(LogLevel::Error), 1);

@@ -92,7 +92,8 @@ TEST(PolygonClip, NonZeroRuleFillsOverlappingSubjectsAndTheSplitLeavesTwoPieces)
 
 TEST(PolygonClip, LargeCoordinatesKeepTheirPrecisionAndOutOfRangeIsRefused) {
   const int64_t big = 4'000'000'000'000LL;  // beyond 32 bits, as world positions far along a road are
-  const ClipPaths r = PC::Difference({Square(big, big, big + 1000, big + 1000)}, Square(big + 500, big - 10, big + 2000, big + 2000));
+  const ClipPaths r =
+      PC::Difference({Square(big, big, big + 1000, big + 1000)}, Square(big + 500, big - 10, big + 2000, big + 2000));
   ASSERT_EQ(r.size(), 1u);
   EXPECT_DOUBLE_EQ(NetArea(r), 500.0 * 1000.0);
   for (const auto& p : r[0]) {
@@ -111,8 +112,8 @@ TEST(PolygonClip, DifferenceOfACoveredSubjectIsEmptyAndEverythingElseKeepsTheRes
   const ClipPath octagon = {{30, 0}, {70, 0}, {100, 30}, {100, 70}, {70, 100}, {30, 100}, {0, 70}, {0, 30}};
   ClipPath reversed(octagon.rbegin(), octagon.rend());
   // A ring around the hole 40..60 as one path: the outer square, a bridge in, the hole backwards.
-  const ClipPath keyhole = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 50},  {40, 50},
-                            {40, 60}, {60, 60}, {60, 40}, {40, 40}, {40, 50}, {0, 50}};
+  const ClipPath keyhole = {{0, 0},   {100, 0}, {100, 100}, {0, 100}, {0, 50},  {40, 50},
+                            {40, 60}, {60, 60}, {60, 40},   {40, 40}, {40, 50}, {0, 50}};
   const struct {
     const char* what;
     ClipPaths subject;
@@ -121,7 +122,10 @@ TEST(PolygonClip, DifferenceOfACoveredSubjectIsEmptyAndEverythingElseKeepsTheRes
   } cases[] = {
       {"inside", {Square(40, 40, 60, 60)}, octagon, 0},
       {"inside, clip wound the other way", {Square(40, 40, 60, 60)}, reversed, 0},
-      {"an outline with its hole, inside", {Square(20, 20, 80, 80), {{40, 40}, {40, 60}, {60, 60}, {60, 40}}}, octagon, 0},
+      {"an outline with its hole, inside",
+       {Square(20, 20, 80, 80), {{40, 40}, {40, 60}, {60, 60}, {60, 40}}},
+       octagon,
+       0},
       {"a corner on the clip's edge", {Square(50, 50, 85, 85)}, octagon, 0},
       {"a corner outside", {Square(50, 50, 95, 95)}, octagon, 200},  // beyond x + y = 170
       {"nothing to take from", {}, octagon, 0},
@@ -237,8 +241,8 @@ TEST(PolygonClip, ASquareMinusAConvexBrushIsTheRegionOutsideTheBrush) {
 TEST(PolygonClip, ACutBlockMinusAConvexBrushIsTheRegionOutsideTheBrush) {
   const ClipPath ell = {{0, 0}, {1000, 0}, {1000, 400}, {400, 400}, {400, 1000}, {0, 1000}};
   const ClipPath u = {{0, 0}, {1000, 0}, {1000, 1000}, {700, 1000}, {700, 300}, {300, 300}, {300, 1000}, {0, 1000}};
-  const ClipPath comb = {{0, 0},     {1000, 0},   {1000, 1000}, {850, 1000}, {850, 200}, {650, 200},
-                         {650, 1000}, {450, 1000}, {450, 200},  {250, 200}, {250, 1000}, {0, 1000}};
+  const ClipPath comb = {{0, 0},      {1000, 0},   {1000, 1000}, {850, 1000}, {850, 200},  {650, 200},
+                         {650, 1000}, {450, 1000}, {450, 200},   {250, 200},  {250, 1000}, {0, 1000}};
   const struct {
     const char* what;
     ClipPath subject, clip;
@@ -267,7 +271,8 @@ TEST(PolygonClip, ACutBlockMinusAConvexBrushIsTheRegionOutsideTheBrush) {
   std::uniform_int_distribution<int> corners(3, 40);
   int pieces = 0;
   for (int q = 0; q < 300; ++q) {
-    const ClipPaths once = PC::Difference({Square(0, 0, 1000, 1000)}, Ring(at(rng), at(rng), radius(rng), corners(rng), turn(rng), false));
+    const ClipPaths once =
+        PC::Difference({Square(0, 0, 1000, 1000)}, Ring(at(rng), at(rng), radius(rng), corners(rng), turn(rng), false));
     const ClipPath second = Ring(at(rng), at(rng), radius(rng), corners(rng), turn(rng), q % 2 == 1);
     for (const ClipPath& piece : once) {
       ExpectMinus({piece}, second, "random cut " + std::to_string(q));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Recorder.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/time/Routine.h"
 
 namespace tw {

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/base/Log.h"
 #include "platform/app/SdlEvents.h"
+#include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 
@@ -34,8 +34,13 @@ bool Same(const Snapshot& a, const Snapshot& b) {
 }
 
 Snapshot Take() {
-  return {Input::Touches(), Input::MousePosition(), Input::GetMouseButton(0), Input::GetMouseButtonDown(0),
-          Input::GetMouseButtonUp(0), Input::MouseScrollDelta().y, Input::GetKey(KeyCode::Space)};
+  return {Input::Touches(),
+          Input::MousePosition(),
+          Input::GetMouseButton(0),
+          Input::GetMouseButtonDown(0),
+          Input::GetMouseButtonUp(0),
+          Input::MouseScrollDelta().y,
+          Input::GetKey(KeyCode::Space)};
 }
 
 std::vector<Snapshot> RunScript(const std::string& text, int frames) {

@@ -36,8 +36,12 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
 Seen Look() {
   Touch t = Input::GetTouch(0);
   Vector3 m = Input::MousePosition();
-  return {Input::GetMouseButton(0), Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0), Input::TouchCount(),
-          t.phase, {m.x, m.y}};
+  return {Input::GetMouseButton(0),
+          Input::GetMouseButtonDown(0),
+          Input::GetMouseButtonUp(0),
+          Input::TouchCount(),
+          t.phase,
+          {m.x, m.y}};
 }
 
 TEST_F(InputTest, ScriptedLinesArriveAsRealEvents) {
@@ -83,7 +87,8 @@ TEST_F(InputTest, ScriptedLinesArriveAsRealEvents) {
     scripted.QueueFrame(f, 540, 960);
     Input::BeginFrame();
     fromScript.push_back(Look());
-    spaceScript.push_back({Input::GetKey(KeyCode::Space), Input::GetKeyDown(KeyCode::Space), Input::GetKeyUp(KeyCode::Space)});
+    spaceScript.push_back(
+        {Input::GetKey(KeyCode::Space), Input::GetKeyDown(KeyCode::Space), Input::GetKeyUp(KeyCode::Space)});
   }
   EXPECT_TRUE(Input::GetKey(KeyCode::A));
   EXPECT_EQ(Input::GetAxis("Horizontal"), -1.0f);
@@ -92,7 +97,8 @@ TEST_F(InputTest, ScriptedLinesArriveAsRealEvents) {
     for (const auto& e : real[static_cast<size_t>(f)]) Input::Queue(e);
     Input::BeginFrame();
     fromReal.push_back(Look());
-    spaceReal.push_back({Input::GetKey(KeyCode::Space), Input::GetKeyDown(KeyCode::Space), Input::GetKeyUp(KeyCode::Space)});
+    spaceReal.push_back(
+        {Input::GetKey(KeyCode::Space), Input::GetKeyDown(KeyCode::Space), Input::GetKeyUp(KeyCode::Space)});
   }
   EXPECT_EQ(fromScript, fromReal);
   EXPECT_EQ(spaceScript, spaceReal);

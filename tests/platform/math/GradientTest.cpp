@@ -15,8 +15,9 @@ TEST(Gradient, BlendsColourAndAlphaKeysSeparately) {
     float t;
     Color want;
   } cases[] = {
-      {0, {1, 0, 0, 1}},          {0.25f, {0.5f, 0.5f, 0, 0.75f}}, {0.5f, {0, 1, 0, 0.5f}},
-      {0.75f, {0, 0.5f, 0.5f, 0.25f}}, {1, {0, 0, 1, 0}},          {-3, {1, 0, 0, 1}},
+      {0, {1, 0, 0, 1}},       {0.25f, {0.5f, 0.5f, 0, 0.75f}},
+      {0.5f, {0, 1, 0, 0.5f}}, {0.75f, {0, 0.5f, 0.5f, 0.25f}},
+      {1, {0, 0, 1, 0}},       {-3, {1, 0, 0, 1}},
       {7, {0, 0, 1, 0}},
   };
   for (const auto& c : cases) EXPECT_TRUE(Near(g.Evaluate(c.t), c.want, 1e-5f)) << "blend";

@@ -75,11 +75,10 @@ TEST(NumberText, ParsesLocaleFreeNumbers) {
     double want;
   };
   const Case cases[] = {
-      {"1.5", true, 1.5},     {"-2.25", true, -2.25},   {"+3", true, 3},        {"  7  ", true, 7},
-      {"1e3", true, 1000},    {"1E-05", true, 1e-05},   {".5", true, 0.5},      {"5.", true, 5},
-      {"0", true, 0},         {"1,5", false, 0},        {"", false, 0},         {"   ", false, 0},
-      {"abc", false, 0},      {"1.5x", false, 0},       {"++1", false, 0},      {"+-1", false, 0},
-      {"1 2", false, 0},      {"0x10", false, 0},
+      {"1.5", true, 1.5},     {"-2.25", true, -2.25}, {"+3", true, 3},    {"  7  ", true, 7}, {"1e3", true, 1000},
+      {"1E-05", true, 1e-05}, {".5", true, 0.5},      {"5.", true, 5},    {"0", true, 0},     {"1,5", false, 0},
+      {"", false, 0},         {"   ", false, 0},      {"abc", false, 0},  {"1.5x", false, 0}, {"++1", false, 0},
+      {"+-1", false, 0},      {"1 2", false, 0},      {"0x10", false, 0},
   };
   for (const auto& c : cases) {
     auto f = ParseFloatText(c.text);
@@ -96,8 +95,8 @@ TEST(NumberText, ParsesLocaleFreeNumbers) {
     bool ok;
     int64_t want;
   };
-  const IntCase ints[] = {{"42", true, 42},  {"-7", true, -7},  {"+7", true, 7},   {" 12 ", true, 12},
-                          {"1.5", false, 0}, {"12a", false, 0}, {"", false, 0},   {"99999999999999999999", false, 0},
+  const IntCase ints[] = {{"42", true, 42},  {"-7", true, -7},  {"+7", true, 7}, {" 12 ", true, 12},
+                          {"1.5", false, 0}, {"12a", false, 0}, {"", false, 0},  {"99999999999999999999", false, 0},
                           {"-", false, 0},   {"1e3", false, 0}};
   for (const auto& c : ints) {
     auto v = ParseIntText(c.text);

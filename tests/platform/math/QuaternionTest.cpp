@@ -29,8 +29,9 @@ TEST(Quaternion, EulerTurnsAboutZThenXThenY) {
                           Quaternion::AngleAxis(e.z, Vector3::forward());
     EXPECT_EQ(Quaternion::Euler(e), composed) << e.x << " " << e.y << " " << e.z;
     Vector3 v{0.3f, -0.5f, 0.8f};
-    Vector3 stepwise = Quaternion::AngleAxis(e.y, Vector3::up()) *
-                       (Quaternion::AngleAxis(e.x, Vector3::right()) * (Quaternion::AngleAxis(e.z, Vector3::forward()) * v));
+    Vector3 stepwise =
+        Quaternion::AngleAxis(e.y, Vector3::up()) *
+        (Quaternion::AngleAxis(e.x, Vector3::right()) * (Quaternion::AngleAxis(e.z, Vector3::forward()) * v));
     EXPECT_TRUE(Near(Quaternion::Euler(e) * v, stepwise, 1e-5f)) << "vector turned step by step";
   }
 }
@@ -63,8 +64,8 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
   for (const auto& c : cases) {
     Quaternion q = Quaternion::Euler(c.in);
     Vector3 e = q.EulerAngles();
-    SCOPED_TRACE(testing::Message() << "in " << c.in.x << " " << c.in.y << " " << c.in.z << " out " << e.x << " "
-                                    << e.y << " " << e.z);
+    SCOPED_TRACE(testing::Message() << "in " << c.in.x << " " << c.in.y << " " << c.in.z << " out " << e.x << " " << e.y
+                                    << " " << e.z);
     for (float a : {e.x, e.y, e.z}) {
       EXPECT_GE(a, 0.0f);
       EXPECT_LT(a, 360.0f);

@@ -17,8 +17,8 @@ TEST(Vector, EqualWhenSquaredDifferenceIsBelowThreshold) {
   // The threshold is on the squared length: 1e-10, i.e. a distance of 1e-5.
   const Case cases[] = {
       {{1, 2, 3}, {1, 2, 3}, true},
-      {{0, 0, 0}, {9e-6f, 0, 0}, true},       // squared 8.1e-11
-      {{0, 0, 0}, {1.1e-5f, 0, 0}, false},    // squared 1.21e-10
+      {{0, 0, 0}, {9e-6f, 0, 0}, true},           // squared 8.1e-11
+      {{0, 0, 0}, {1.1e-5f, 0, 0}, false},        // squared 1.21e-10
       {{0, 0, 0}, {6e-6f, 6e-6f, 6e-6f}, false},  // 1.08e-10 summed over the axes
       {{100, 0, 0}, {100.00001f, 0, 0}, true},    // one float step at 100
       {{5, 5, 5}, {5, 5, 5.001f}, false},

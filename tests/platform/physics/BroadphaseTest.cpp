@@ -120,7 +120,8 @@ TEST(Contacts, PairsThatPartInOneStepExitInTheOrderTheirCollidersWereMade) {
   std::vector<std::string> made;
   for (int i = 0; i < 6; ++i) {
     made.push_back("gate" + std::to_string(i));
-    MakeCollider<BoxCollider>(made.back(), {0.3f * static_cast<float>(i - 3), 0, 0}, Vector3{1, 1, 1})->SetIsTrigger(true);
+    MakeCollider<BoxCollider>(made.back(), {0.3f * static_cast<float>(i - 3), 0, 0}, Vector3{1, 1, 1})
+        ->SetIsTrigger(true);
   }
   engine.Frame(0.02);
   runner->transform()->SetPosition({0, 50, 0});

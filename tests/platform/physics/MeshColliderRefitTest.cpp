@@ -98,7 +98,8 @@ TEST(MeshColliderRefit, ATreeOfShuffledTrianglesFindsWhatEveryTriangleTestedFind
     // Down and slanted from above, and nearly level through the bumps.
     const bool level = q % 3 == 0;
     const Vector3 o = level ? Vector3(-2, tilt(rng) * 0.3f, at(rng)) : Vector3(at(rng), 3, at(rng));
-    const Vector3 d = (level ? Vector3(1, 0.02f * tilt(rng), 0.2f * tilt(rng)) : Vector3(tilt(rng), -2, tilt(rng))).Normalized();
+    const Vector3 d =
+        (level ? Vector3(1, 0.02f * tilt(rng), 0.2f * tilt(rng)) : Vector3(tilt(rng), -2, tilt(rng))).Normalized();
     int triangle = -1;
     const float expected = NearestCrossing(*mesh, o, d, 40, triangle);
     RaycastHit hit;

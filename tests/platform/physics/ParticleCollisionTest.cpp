@@ -94,8 +94,10 @@ TEST_F(ParticleCollisionTest, BounceLayersAndSwitches) {
     // A bouncing drop may land more than once: one message for each landing.
     EXPECT_EQ(events > 0, c.events > 0) << c.what;
     EXPECT_EQ(static_cast<int>(log->from.size()), c.messagesSeen > 0 ? events : 0) << c.what;
-    if (c.events > 0) EXPECT_GE(lowest, 0.0f) << c.what << ": the drop bounced instead of passing through";
-    else EXPECT_LT(lowest, -0.5f) << c.what << ": the drop fell through";
+    if (c.events > 0)
+      EXPECT_GE(lowest, 0.0f) << c.what << ": the drop bounced instead of passing through";
+    else
+      EXPECT_LT(lowest, -0.5f) << c.what << ": the drop fell through";
     DestroyImmediate(rain->gameObject());
   }
 }

@@ -59,26 +59,75 @@ TEST_P(RayAgainstKinds, HitsTheSurfaceUnderAPlacedParent) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, RayAgainstKinds,
     ::testing::Values(
-        KindCase{"BoxNonUniformScale", [](GameObject* g) { return g->AddComponent<BoxCollider>(Vector3{1, 2, 3}, Vector3{0.5f, 0, 0}); },
-                 {3, 1, -2}, {0, 90, 0}, {2, 1, 1}, {0, 0, 0}, {0.8f, 1, 0.2f}, {0, 1, 0}},
-        KindCase{"BoxTilted", [](GameObject* g) { return g->AddComponent<BoxCollider>(Vector3{1, 2, 3}); },
-                 {0, 2, 0}, {30, 45, 10}, {1, 1, 1}, {1, 0, 0}, {0.1f, 0.2f, -1.5f}, {0, 0, -1}},
-        KindCase{"SphereScaled", [](GameObject* g) { return g->AddComponent<SphereCollider>(0.5f, Vector3{0, 1, 0}); },
-                 {-4, 0, 7}, {0, 0, 90}, {2, 2, 2}, {0, 1, 0}, {0.5f, 1, 0}, {1, 0, 0}},
-        KindCase{"CapsuleSide", [](GameObject* g) { return g->AddComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Z); },
-                 {1, 1, 1}, {0, 30, 0}, {2, 2, 2}, {0, 0, 1}, {0.5f, 0, 0.5f}, {1, 0, 0}},
-        KindCase{"CapsuleCap", [](GameObject* g) { return g->AddComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Z); },
-                 {1, 1, 1}, {0, 30, 0}, {2, 2, 2}, {0, 0, 1}, {0, 0, 1.5f}, {0, 0, 1}},
-        KindCase{"MeshRotatedScaled", [](GameObject* g) { return g->AddComponent<MeshCollider>(FlatQuad(4, 4)); },
-                 {0, 0, 5}, {90, 0, 0}, {2, 3, 2}, {0, 0, 0}, {0.5f, 0, 0.5f}, {0, 1, 0}},
-        KindCase{"ConvexMesh", [](GameObject* g) {
+        KindCase{"BoxNonUniformScale",
+                 [](GameObject* g) {
+                   return g->AddComponent<BoxCollider>(Vector3{1, 2, 3}, Vector3{0.5f, 0, 0});
+                 },
+                 {3, 1, -2},
+                 {0, 90, 0},
+                 {2, 1, 1},
+                 {0, 0, 0},
+                 {0.8f, 1, 0.2f},
+                 {0, 1, 0}},
+        KindCase{"BoxTilted",
+                 [](GameObject* g) {
+                   return g->AddComponent<BoxCollider>(Vector3{1, 2, 3});
+                 },
+                 {0, 2, 0},
+                 {30, 45, 10},
+                 {1, 1, 1},
+                 {1, 0, 0},
+                 {0.1f, 0.2f, -1.5f},
+                 {0, 0, -1}},
+        KindCase{"SphereScaled",
+                 [](GameObject* g) {
+                   return g->AddComponent<SphereCollider>(0.5f, Vector3{0, 1, 0});
+                 },
+                 {-4, 0, 7},
+                 {0, 0, 90},
+                 {2, 2, 2},
+                 {0, 1, 0},
+                 {0.5f, 1, 0},
+                 {1, 0, 0}},
+        KindCase{"CapsuleSide",
+                 [](GameObject* g) { return g->AddComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Z); },
+                 {1, 1, 1},
+                 {0, 30, 0},
+                 {2, 2, 2},
+                 {0, 0, 1},
+                 {0.5f, 0, 0.5f},
+                 {1, 0, 0}},
+        KindCase{"CapsuleCap",
+                 [](GameObject* g) { return g->AddComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Z); },
+                 {1, 1, 1},
+                 {0, 30, 0},
+                 {2, 2, 2},
+                 {0, 0, 1},
+                 {0, 0, 1.5f},
+                 {0, 0, 1}},
+        KindCase{"MeshRotatedScaled",
+                 [](GameObject* g) { return g->AddComponent<MeshCollider>(FlatQuad(4, 4)); },
+                 {0, 0, 5},
+                 {90, 0, 0},
+                 {2, 3, 2},
+                 {0, 0, 0},
+                 {0.5f, 0, 0.5f},
+                 {0, 1, 0}},
+        KindCase{"ConvexMesh",
+                 [](GameObject* g) {
                    auto m = std::make_shared<Mesh>("cube");
                    std::vector<Vector3> v;
-                   for (int i = 0; i < 8; ++i) v.push_back({(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f});
+                   for (int i = 0; i < 8; ++i)
+                     v.push_back({(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f});
                    m->SetVertices(v);
                    return g->AddComponent<MeshCollider>(m, true);
                  },
-                 {0, 0, 0}, {0, 45, 0}, {1, 1, 1}, {0, 0, 0}, {0.2f, 1, 0.3f}, {0, 1, 0}}),
+                 {0, 0, 0},
+                 {0, 45, 0},
+                 {1, 1, 1},
+                 {0, 0, 0},
+                 {0.2f, 1, 0.3f},
+                 {0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Raycast, NearestOfSeveralAndEveryHitInOrder) {
@@ -162,7 +211,8 @@ TEST(Raycast, TriggersAreHitUnlessTheQuerySaysNot) {
   MakeCollider<BoxCollider>("wall", {0, 0, 10});
   auto first = [](QueryTriggerInteraction q) {
     RaycastHit hit;
-    return Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}, hit, Physics::Infinity, Physics::DefaultRaycastLayers, q)
+    return Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}, hit, Physics::Infinity, Physics::DefaultRaycastLayers,
+                            q)
                ? hit.gameObject()->name
                : std::string("none");
   };
@@ -213,53 +263,61 @@ TEST_P(SameFrame, AQuerySeesWhatChangedEarlierInTheFrame) {
   EXPECT_EQ(probe->hits[1], GetParam().hitNextFrame);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, SameFrame,
-    ::testing::Values(
-        SameFrameCase{"Moved", [](GameObject* b) { b->transform()->SetPosition({0, 0, 10}); }, true, true},
-        SameFrameCase{"ParentMoved",
-                      [](GameObject* b) {
-                        GameObject* p = GameObject::Create("p");
-                        p->transform()->SetPosition({5, 0, 0});
-                        b->transform()->SetParent(p->transform());
-                        p->transform()->SetPosition({0, 0, 0});
-                      },
-                      true, true},
-        SameFrameCase{"Created",
-                      [](GameObject*) { MakeCollider<SphereCollider>("new", {0, 0, 12}); }, true, true},
-        SameFrameCase{"Instantiated",
-                      [](GameObject* b) {
-                        b->AddComponent<Rigidbody>()->SetIsKinematic(true);
-                        Instantiate(b, {0, 0, 10}, Quaternion::identity());
-                      },
-                      true, true},
-        SameFrameCase{"Deactivated",
-                      [](GameObject* b) {
-                        b->transform()->SetPosition({0, 0, 10});
-                        b->SetActive(false);
-                      },
-                      false, false},
-        SameFrameCase{"ColliderDisabled",
-                      [](GameObject* b) {
-                        b->transform()->SetPosition({0, 0, 10});
-                        b->GetComponent<BoxCollider>()->SetEnabled(false);
-                      },
-                      false, false},
-        SameFrameCase{"DestroyedAtFrameEnd",
-                      [](GameObject* b) {
-                        b->transform()->SetPosition({0, 0, 10});
-                        Destroy(b);
-                      },
-                      true, false},
-        SameFrameCase{"DestroyedNow",
-                      [](GameObject* b) {
-                        b->transform()->SetPosition({0, 0, 10});
-                        DestroyImmediate(b);
-                      },
-                      false, false},
-        SameFrameCase{"Grown",
-                      [](GameObject* b) { b->GetComponent<BoxCollider>()->SetSize({12, 1, 1}); }, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics, SameFrame,
+                         ::testing::Values(SameFrameCase{"Moved",
+                                                         [](GameObject* b) {
+                                                           b->transform()->SetPosition({0, 0, 10});
+                                                         },
+                                                         true, true},
+                                           SameFrameCase{"ParentMoved",
+                                                         [](GameObject* b) {
+                                                           GameObject* p = GameObject::Create("p");
+                                                           p->transform()->SetPosition({5, 0, 0});
+                                                           b->transform()->SetParent(p->transform());
+                                                           p->transform()->SetPosition({0, 0, 0});
+                                                         },
+                                                         true, true},
+                                           SameFrameCase{"Created",
+                                                         [](GameObject*) {
+                                                           MakeCollider<SphereCollider>("new", {0, 0, 12});
+                                                         },
+                                                         true, true},
+                                           SameFrameCase{"Instantiated",
+                                                         [](GameObject* b) {
+                                                           b->AddComponent<Rigidbody>()->SetIsKinematic(true);
+                                                           Instantiate(b, {0, 0, 10}, Quaternion::identity());
+                                                         },
+                                                         true, true},
+                                           SameFrameCase{"Deactivated",
+                                                         [](GameObject* b) {
+                                                           b->transform()->SetPosition({0, 0, 10});
+                                                           b->SetActive(false);
+                                                         },
+                                                         false, false},
+                                           SameFrameCase{"ColliderDisabled",
+                                                         [](GameObject* b) {
+                                                           b->transform()->SetPosition({0, 0, 10});
+                                                           b->GetComponent<BoxCollider>()->SetEnabled(false);
+                                                         },
+                                                         false, false},
+                                           SameFrameCase{"DestroyedAtFrameEnd",
+                                                         [](GameObject* b) {
+                                                           b->transform()->SetPosition({0, 0, 10});
+                                                           Destroy(b);
+                                                         },
+                                                         true, false},
+                                           SameFrameCase{"DestroyedNow",
+                                                         [](GameObject* b) {
+                                                           b->transform()->SetPosition({0, 0, 10});
+                                                           DestroyImmediate(b);
+                                                         },
+                                                         false, false},
+                                           SameFrameCase{"Grown",
+                                                         [](GameObject* b) {
+                                                           b->GetComponent<BoxCollider>()->SetSize({12, 1, 1});
+                                                         },
+                                                         true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Raycast, ZeroScaleKeepsAThinShape) {
   Engine engine;
@@ -282,7 +340,8 @@ TEST(Raycast, APlacementThatIsNotANumberIsLeftOutUntilPlacedAgain) {
   box->transform()->SetPosition({NAN, 0, 5});
   EXPECT_FALSE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}));
   engine.Frame(0.02);
-  EXPECT_TRUE(log.Has("Physics: the placement of 'lost' is not a number; its collider is left out until it is placed again"));
+  EXPECT_TRUE(
+      log.Has("Physics: the placement of 'lost' is not a number; its collider is left out until it is placed again"));
   box->transform()->SetPosition({0, 0, 5});
   EXPECT_TRUE(Physics::Raycast(Vector3{0, 0, 0}, Vector3{0, 0, 1}));
   engine.Frame(0.02);
@@ -396,8 +455,9 @@ TEST(MeshColliderQueries, AMeshBeyondWhatTheTreeHoldsIsRefused) {
   LogCapture log;
   MakeCollider<MeshCollider>("road", {0, 0, 0}, mesh);
   EXPECT_FALSE(Physics::Raycast(Vector3{-1, 5, 1}, Vector3{0, -1, 0}));
-  EXPECT_TRUE(log.Has("MeshCollider: mesh 'road' has 2097153 triangles, more than a collider holds (2097152); "
-                      "no shape built"));
+  EXPECT_TRUE(
+      log.Has("MeshCollider: mesh 'road' has 2097153 triangles, more than a collider holds (2097152); "
+              "no shape built"));
 }
 
 }  // namespace

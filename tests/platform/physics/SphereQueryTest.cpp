@@ -46,19 +46,61 @@ const float kRoot2 = std::sqrt(2.0f);
 INSTANTIATE_TEST_SUITE_P(
     Physics, SphereSweep,
     ::testing::Values(
-        SweepCase{"BoxFace", [] { MakeCollider<BoxCollider>("shape", {0, -0.5f, 0}, Vector3{10, 1, 10}); },
-                  {1, 5, 2}, 4.5f, {1, 0, 2}, {0, 1, 0}, -1},
-        SweepCase{"BoxEdge", [] { MakeCollider<BoxCollider>("shape", {0, 0, 0}, Vector3{2, 2, 2}); },
-                  {1.3f, 5, 0}, 3.6f, {1, 1, 0}, {0.6f, 0.8f, 0}, -1},
-        SweepCase{"Sphere", [] { MakeCollider<SphereCollider>("shape", {0, 0, 0}, 1.0f); },
-                  {0.5f, 5, 0}, 5 - kRoot2, Vector3{0.5f, kRoot2, 0} / 1.5f, Vector3{0.5f, kRoot2, 0} / 1.5f, -1},
-        SweepCase{"CapsuleCap", [] { MakeCollider<CapsuleCollider>("shape", {0, 0, 0}, 0.5f, 3.0f); },
-                  {0, 5, 0}, 3.0f, {0, 1.5f, 0}, {0, 1, 0}, -1},
-        SweepCase{"MeshFace", [] { MakeCollider<MeshCollider>("shape", {0, 0, 0}, FlatQuad(4, 4)); },
-                  {0.5f, 5, -0.5f}, 4.5f, {0.5f, 0, -0.5f}, {0, 1, 0}, 1},
-        SweepCase{"ScaledMeshEdge",
-                  [] { MakeCollider<MeshCollider>("shape", {0, 0, 0}, FlatQuad(4, 4))->transform()->SetLocalScale({2, 1, 2}); },
-                  {4.3f, 5, 1}, 4.6f, {4, 0, 1}, {0.6f, 0.8f, 0}, 1}),
+        SweepCase{"BoxFace",
+                  [] {
+                    MakeCollider<BoxCollider>("shape", {0, -0.5f, 0}, Vector3{10, 1, 10});
+                  },
+                  {1, 5, 2},
+                  4.5f,
+                  {1, 0, 2},
+                  {0, 1, 0},
+                  -1},
+        SweepCase{"BoxEdge",
+                  [] {
+                    MakeCollider<BoxCollider>("shape", {0, 0, 0}, Vector3{2, 2, 2});
+                  },
+                  {1.3f, 5, 0},
+                  3.6f,
+                  {1, 1, 0},
+                  {0.6f, 0.8f, 0},
+                  -1},
+        SweepCase{"Sphere",
+                  [] {
+                    MakeCollider<SphereCollider>("shape", {0, 0, 0}, 1.0f);
+                  },
+                  {0.5f, 5, 0},
+                  5 - kRoot2,
+                  Vector3{0.5f, kRoot2, 0} / 1.5f,
+                  Vector3{0.5f, kRoot2, 0} / 1.5f,
+                  -1},
+        SweepCase{"CapsuleCap",
+                  [] {
+                    MakeCollider<CapsuleCollider>("shape", {0, 0, 0}, 0.5f, 3.0f);
+                  },
+                  {0, 5, 0},
+                  3.0f,
+                  {0, 1.5f, 0},
+                  {0, 1, 0},
+                  -1},
+        SweepCase{"MeshFace",
+                  [] {
+                    MakeCollider<MeshCollider>("shape", {0, 0, 0}, FlatQuad(4, 4));
+                  },
+                  {0.5f, 5, -0.5f},
+                  4.5f,
+                  {0.5f, 0, -0.5f},
+                  {0, 1, 0},
+                  1},
+        SweepCase{
+            "ScaledMeshEdge",
+            [] {
+              MakeCollider<MeshCollider>("shape", {0, 0, 0}, FlatQuad(4, 4))->transform()->SetLocalScale({2, 1, 2});
+            },
+            {4.3f, 5, 1},
+            4.6f,
+            {4, 0, 1},
+            {0.6f, 0.8f, 0},
+            1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SphereQueries, StartOverlapsAreSkippedByTheNearestAndListedFirstByAll) {
@@ -95,10 +137,10 @@ TEST(SphereQueries, OverlapAndCheck) {
     const char* expect;  // nullptr: nothing
   };
   const Case cases[] = {
-      {{0, 0, 0}, 0.1f, "box"},        {{1.4f, 0, 0}, 0.5f, "box"},      {{1.6f, 0, 0}, 0.5f, nullptr},
-      {{1.3f, 1.3f, 0}, 0.5f, "box"},  {{1.4f, 1.4f, 0}, 0.5f, nullptr}, {{11.4f, 0, 0}, 0.5f, "ball"},
-      {{20, 1.9f, 0}, 0.5f, "pill"},   {{20.9f, 0, 0}, 0.5f, "pill"},    {{21.1f, 0, 0}, 0.5f, nullptr},
-      {{31, 0.4f, 1}, 0.5f, "quad"},   {{31, 0.6f, 1}, 0.5f, nullptr},   {{32.3f, 0.3f, 0}, 0.5f, "quad"},
+      {{0, 0, 0}, 0.1f, "box"},       {{1.4f, 0, 0}, 0.5f, "box"},      {{1.6f, 0, 0}, 0.5f, nullptr},
+      {{1.3f, 1.3f, 0}, 0.5f, "box"}, {{1.4f, 1.4f, 0}, 0.5f, nullptr}, {{11.4f, 0, 0}, 0.5f, "ball"},
+      {{20, 1.9f, 0}, 0.5f, "pill"},  {{20.9f, 0, 0}, 0.5f, "pill"},    {{21.1f, 0, 0}, 0.5f, nullptr},
+      {{31, 0.4f, 1}, 0.5f, "quad"},  {{31, 0.6f, 1}, 0.5f, nullptr},   {{32.3f, 0.3f, 0}, 0.5f, "quad"},
   };
   for (const Case& c : cases) {
     std::vector<Collider*> found = Physics::OverlapSphere(c.at, c.radius);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/MathTestSupport.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
@@ -45,7 +45,9 @@ TEST_F(CameraTest, ScreenPointToRayAndBackForBothProjections) {
   struct Case {
     bool ortho;
     Vector3 pos, euler;
-  } cases[] = {{false, {0, 3, -6}, {20, 0, 0}}, {false, {5, 1, 2}, {-10, 135, 0}}, {true, {0, 10, 0}, {90, 0, 0}},
+  } cases[] = {{false, {0, 3, -6}, {20, 0, 0}},
+               {false, {5, 1, 2}, {-10, 135, 0}},
+               {true, {0, 10, 0}, {90, 0, 0}},
                {true, {1, 2, 3}, {30, -45, 0}}};
   Vector3 screens[] = {{270, 480, 0}, {0, 0, 0}, {540, 960, 0}, {100, 800, 0}};
   for (const Case& k : cases) {

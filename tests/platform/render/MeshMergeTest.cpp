@@ -39,7 +39,7 @@ TEST(MeshMerge, SubmeshesAreKeptWhenNotMergedAndEmptyEntriesSkipped) {
   auto a = Triangle(Color::red()), b = Triangle(Color::green());
   std::vector<CombineInstance> list = {
       {a, 0, Matrix4x4::identity()},
-      {nullptr, 0, Matrix4x4::identity()},                     // a part found inactive: empty entry
+      {nullptr, 0, Matrix4x4::identity()},  // a part found inactive: empty entry
       {std::make_shared<Mesh>("empty"), 0, Matrix4x4::identity()},
       {b, 0, Matrix4x4::Translate({0, 0, 3})},
   };

@@ -117,7 +117,9 @@ TEST(MeshMove, BoundsOverTheMovedRangeAreTheBoundsOfEveryVertex) {
       {"the peak pressed flat, the range only the peak", {{12, {2, 0, 2}}}, {12, 13}},
       {"the peak pressed halfway, flat vertices around it", {{12, {2, 0.5f, 2}}}, {10, 15}},
       {"a corner moved in along x, its column outside the range", {{0, {0.5f, 0, 0}}}, {0, 1}},
-      {"the whole left column moved in", {{0, {0.5f, 0, 0}}, {5, {0.5f, 0, 1}}, {10, {0.5f, 0, 2}}, {15, {0.5f, 0, 3}}, {20, {0.5f, 0, 4}}}, {0, 21}},
+      {"the whole left column moved in",
+       {{0, {0.5f, 0, 0}}, {5, {0.5f, 0, 1}}, {10, {0.5f, 0, 2}}, {15, {0.5f, 0, 3}}, {20, {0.5f, 0, 4}}},
+       {0, 21}},
       {"a corner moved out", {{24, {5, 0, 4}}}, {24, 25}},
       {"the peak pressed flat, every vertex given", {{12, {2, 0, 2}}}, IndexRange::All()},
       {"a vertex on the left face moved along y only", {{10, {0, -1, 2}}}, {10, 11}},
@@ -163,9 +165,7 @@ TEST(MeshMove, AListOfTheWrongLengthChangesNothing) {
 
 TEST(VectorMinMax, ANaNGivesWayToTheOtherValueAsFminDoes) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const struct {
-    float a, b;
-  } cases[] = {{1, 2}, {2, 1}, {-0.5f, -3}, {nan, 4}, {4, nan}, {-INFINITY, 7}};
+  const struct { float a, b; } cases[] = {{1, 2}, {2, 1}, {-0.5f, -3}, {nan, 4}, {4, nan}, {-INFINITY, 7}};
   for (const auto& c : cases) {
     EXPECT_EQ(Vector3::Min({c.a, 0, 0}, {c.b, 0, 0}).x, std::fmin(c.a, c.b)) << c.a << " " << c.b;
     EXPECT_EQ(Vector3::Max({c.a, 0, 0}, {c.b, 0, 0}).x, std::fmax(c.a, c.b)) << c.a << " " << c.b;

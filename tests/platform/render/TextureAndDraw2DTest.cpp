@@ -64,7 +64,10 @@ TEST_F(Draw2DTest, CallbacksRunByOrderAndBatchByTexture) {
     Draw2D::Quad({0, 0, 10, 10}, Color::red());
     Draw2D::Quad({5, 5, 10, 10}, Color::blue());
   });
-  Draw2D::AddCallback(10, [&] { ran.push_back(11); Draw2D::Quad({2, 2, 1, 1}, Color::white(), tex); });
+  Draw2D::AddCallback(10, [&] {
+    ran.push_back(11);
+    Draw2D::Quad({2, 2, 1, 1}, Color::white(), tex);
+  });
   Draw2D::RemoveCallback(removed);
   const Draw2D::Frame& f = Draw2D::Collect();
   EXPECT_EQ(ran, (std::vector<int>{0, 10, 11}));

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "platform/Recorder.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 
 namespace tw {
 namespace {
@@ -240,9 +240,9 @@ TEST_F(DestroyTest, WhatItsCallbacksDestroyAtOnceStaysAliveUntilTheDestroyIsOver
   Destroy(early);
   Destroy(doomed);
   Frame();
-  EXPECT_EQ(TakeEvents(), (Lines{"early.OnDisable", "early.OnDestroy", "late.OnDisable", "kid.OnDisable",
-                                 "kid.OnDestroy", "bystander.OnDisable", "bystander.OnDestroy",
-                                 "wrecker.OnDestroy, freed 0", "late.OnDestroy"}));
+  EXPECT_EQ(TakeEvents(),
+            (Lines{"early.OnDisable", "early.OnDestroy", "late.OnDisable", "kid.OnDisable", "kid.OnDestroy",
+                   "bystander.OnDisable", "bystander.OnDestroy", "wrecker.OnDestroy, freed 0", "late.OnDestroy"}));
   EXPECT_EQ(Counted::freed, 1);
   EXPECT_EQ(GameObject::Find("doomed"), nullptr);
   EXPECT_EQ(GameObject::Find("bystander"), nullptr);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Recorder.h"
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 
 namespace tw {
 namespace {
@@ -239,7 +239,7 @@ TEST_F(InstantiateTest, AddComponentCopyTakesTheFieldsAsTheyAreNow) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->gameObject(), other);
   EXPECT_EQ(c->value, 7);
-  EXPECT_EQ(c->awakeValue, 7);  // Awake after the fields, as for a fresh component
+  EXPECT_EQ(c->awakeValue, 7);       // Awake after the fields, as for a fresh component
   EXPECT_EQ(c->object.get(), mesh);  // no hierarchy was copied: references stay
   EXPECT_TRUE(c->cache->empty());
   EXPECT_EQ(other->GetComponent<Links>(), c);

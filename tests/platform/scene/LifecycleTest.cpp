@@ -123,13 +123,13 @@ TEST_F(LifecycleTest, AWalkStartedFromACallbackLeavesTheOuterWalkWhole) {
   a->AddComponent<Recorder>("a-last");
   TakeEvents();
   root->SetActive(false);
-  EXPECT_EQ(TakeEvents(), (Lines{"root.OnDisable", "a.OnDisable", "other.OnDisable", "o1.OnDisable", "o11.OnDisable",
-                                 "o2.OnDisable", "a-last.OnDisable", "a1.OnDisable", "a2.OnDisable", "b.OnDisable",
-                                 "b1.OnDisable"}));
+  EXPECT_EQ(TakeEvents(),
+            (Lines{"root.OnDisable", "a.OnDisable", "other.OnDisable", "o1.OnDisable", "o11.OnDisable", "o2.OnDisable",
+                   "a-last.OnDisable", "a1.OnDisable", "a2.OnDisable", "b.OnDisable", "b1.OnDisable"}));
   root->SetActive(true);
-  EXPECT_EQ(TakeEvents(), (Lines{"root.OnEnable", "a.OnEnable", "other.OnEnable", "o1.OnEnable", "o11.OnEnable",
-                                 "o2.OnEnable", "a-last.OnEnable", "a1.OnEnable", "a2.OnEnable", "b.OnEnable",
-                                 "b1.OnEnable"}));
+  EXPECT_EQ(TakeEvents(),
+            (Lines{"root.OnEnable", "a.OnEnable", "other.OnEnable", "o1.OnEnable", "o11.OnEnable", "o2.OnEnable",
+                   "a-last.OnEnable", "a1.OnEnable", "a2.OnEnable", "b.OnEnable", "b1.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, EnablingAndDisablingAComponent) {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/MathTestSupport.h"
 #include "platform/scene/GameObject.h"
 
@@ -173,9 +173,8 @@ TEST_F(TransformTest, FindsDirectChildrenAndPathsInactiveIncluded) {
     GameObject* want;
   };
   const Case cases[] = {
-      {"Mesh", mesh},          {"Mesh/dust_fx", dust}, {"shell", hidden}, {"shell/deep", deep},
-      {"dust_fx", nullptr},    {"Mesh/none", nullptr}, {"none", nullptr}, {"", nullptr},
-      {"player", nullptr},
+      {"Mesh", mesh},         {"Mesh/dust_fx", dust}, {"shell", hidden}, {"shell/deep", deep}, {"dust_fx", nullptr},
+      {"Mesh/none", nullptr}, {"none", nullptr},      {"", nullptr},     {"player", nullptr},
   };
   for (const auto& c : cases) {
     Transform* t = root->transform()->Find(c.path);
@@ -229,14 +228,38 @@ TEST_F(TransformTest, PlacementChangedFlagFollowsOwnAndParentChanges) {
     bool changed;
   } cases[] = {
       {"nothing", [] {}, false},
-      {"own position", [&] { t->SetPosition({1, 0, 0}); }, true},
+      {"own position",
+       [&] {
+         t->SetPosition({1, 0, 0});
+       },
+       true},
       {"own rotation", [&] { t->SetLocalRotation(Quaternion::Euler(0, 30, 0)); }, true},
-      {"own scale", [&] { t->SetLocalScale({2, 2, 2}); }, true},
-      {"parent moved", [&] { parent->transform()->SetPosition({0, 5, 0}); }, true},
-      {"parent turned", [&] { parent->transform()->Rotate({0, 10, 0}); }, true},
+      {"own scale",
+       [&] {
+         t->SetLocalScale({2, 2, 2});
+       },
+       true},
+      {"parent moved",
+       [&] {
+         parent->transform()->SetPosition({0, 5, 0});
+       },
+       true},
+      {"parent turned",
+       [&] {
+         parent->transform()->Rotate({0, 10, 0});
+       },
+       true},
       {"reparented", [&] { t->SetParent(other->transform()); }, true},
-      {"old parent moved", [&] { parent->transform()->SetPosition({0, 9, 0}); }, false},
-      {"an unrelated object moved", [&] { GameObject::Create("x")->transform()->SetPosition({3, 3, 3}); }, false},
+      {"old parent moved",
+       [&] {
+         parent->transform()->SetPosition({0, 9, 0});
+       },
+       false},
+      {"an unrelated object moved",
+       [&] {
+         GameObject::Create("x")->transform()->SetPosition({3, 3, 3});
+       },
+       false},
       {"matrix read only", [&] { (void)t->LocalToWorldMatrix(); }, false},
   };
   for (const Case& c : cases) {

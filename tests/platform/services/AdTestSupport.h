@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Services.h"

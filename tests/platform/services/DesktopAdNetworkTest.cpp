@@ -110,8 +110,10 @@ TEST_F(DesktopAdNetworkTest, RewardOnlyWhenWatchedToTheEnd) {
     Lines expected;
   };
   const Case cases[] = {
-      {"watched", false, {"Rewarded Displayed rew ad_on_replay", "Rewarded Reward rew ad_on_replay reward x1",
-                          "Rewarded Hidden rew ad_on_replay"}},
+      {"watched",
+       false,
+       {"Rewarded Displayed rew ad_on_replay", "Rewarded Reward rew ad_on_replay reward x1",
+        "Rewarded Hidden rew ad_on_replay"}},
       {"closed early", true, {"Rewarded Displayed rew ad_on_replay", "Rewarded Hidden rew ad_on_replay"}},
   };
   for (const Case& c : cases) {
@@ -129,7 +131,8 @@ TEST_F(DesktopAdNetworkTest, RewardOnlyWhenWatchedToTheEnd) {
     for (int i = 0; i < 200 && ads.OverlayVisible(); ++i) {
       Frames(1);
       const AdScreenView& v = views.back();
-      if (v.overlayVisible && (countdown.empty() || countdown.back() != v.secondsLeft)) countdown.push_back(v.secondsLeft);
+      if (v.overlayVisible && (countdown.empty() || countdown.back() != v.secondsLeft))
+        countdown.push_back(v.secondsLeft);
     }
     Frames(1);
     EXPECT_FALSE(ads.OverlayVisible());
@@ -147,13 +150,22 @@ TEST_F(DesktopAdNetworkTest, SettingsAndMisuseExerciseTheFailurePaths) {
     Lines expected;
   };
   const Case cases[] = {
-      {"loads fail", true, false, false,
+      {"loads fail",
+       true,
+       false,
+       false,
        {"Initialized", "Interstitial LoadFailed inter", "Rewarded LoadFailed rew",
         "Interstitial DisplayFailed inter Completed"}},
-      {"displays fail", false, true, false,
+      {"displays fail",
+       false,
+       true,
+       false,
        {"Initialized", "Interstitial Loaded inter", "Rewarded Loaded rew",
         "Interstitial DisplayFailed inter Completed"}},
-      {"second show while one is shown", false, false, true,
+      {"second show while one is shown",
+       false,
+       false,
+       true,
        {"Initialized", "Interstitial Loaded inter", "Rewarded Loaded rew", "Interstitial Displayed inter Completed",
         "Rewarded DisplayFailed rew"}},
   };
@@ -363,8 +375,8 @@ TEST_F(OverlayInputTest, NoPressReachesTheGameWhileAnOverlayShowsNorThePressThat
     Frames(2);
     const std::string f = std::to_string(Time::FrameCount() - 2);
     const std::string up = std::to_string(Time::FrameCount() - 1);
-    const Lines seen = c.finger || c.mouseAsTouch ? Lines{f + " ui down", f + " input touches button",
-                                                          up + " ui up", up + " ui click", up + " input touches button"}
+    const Lines seen = c.finger || c.mouseAsTouch ? Lines{f + " ui down", f + " input touches button", up + " ui up",
+                                                          up + " ui click", up + " input touches button"}
                                                   : Lines{f + " ui down", f + " input button", up + " ui up",
                                                           up + " ui click", up + " input button"};
     EXPECT_EQ(witness->seen, seen);

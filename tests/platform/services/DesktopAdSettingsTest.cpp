@@ -20,8 +20,8 @@ TEST(DesktopAdSettings, EveryTimeIsClampedToAnHour) {
     DesktopAdSettings s;
     s.initDelaySeconds = s.loadDelaySeconds = s.interstitialSeconds = s.rewardedSeconds = c.given;
     const DesktopAdSettings clamped = s.Clamped();
-    for (double v : {clamped.initDelaySeconds, clamped.loadDelaySeconds, clamped.interstitialSeconds,
-                     clamped.rewardedSeconds})
+    for (double v :
+         {clamped.initDelaySeconds, clamped.loadDelaySeconds, clamped.interstitialSeconds, clamped.rewardedSeconds})
       EXPECT_EQ(v, c.kept);
   }
 }

@@ -23,10 +23,10 @@ namespace {
 using test::AdFixture;
 using test::ScratchFolder;
 
-const char* kEnvironment[] = {"TW_AD_SDK_KEY",           "TW_ATTRIBUTION_DEV_KEY",      "TW_ATTRIBUTION_APP_ID",
-                              "TW_BANNER_AD_UNIT",       "TW_INTERSTITIAL_AD_UNIT",     "TW_REWARDED_AD_UNIT",
-                              "TW_ADS_INIT_DELAY",       "TW_ADS_LOAD_DELAY",           "TW_ADS_INTERSTITIAL_SECONDS",
-                              "TW_ADS_REWARDED_SECONDS", "TW_ADS_FAIL_LOADS",           "TW_ADS_FAIL_DISPLAYS",
+const char* kEnvironment[] = {"TW_AD_SDK_KEY",           "TW_ATTRIBUTION_DEV_KEY",  "TW_ATTRIBUTION_APP_ID",
+                              "TW_BANNER_AD_UNIT",       "TW_INTERSTITIAL_AD_UNIT", "TW_REWARDED_AD_UNIT",
+                              "TW_ADS_INIT_DELAY",       "TW_ADS_LOAD_DELAY",       "TW_ADS_INTERSTITIAL_SECONDS",
+                              "TW_ADS_REWARDED_SECONDS", "TW_ADS_FAIL_LOADS",       "TW_ADS_FAIL_DISPLAYS",
                               "TW_AD_CONFIG_URL",        "TW_CONNECTION_PROBE_URL"};
 
 class ServiceSettingsTest : public ::testing::Test {
@@ -97,22 +97,27 @@ TEST_F(ServiceSettingsTest, BadEntriesAreLoggedByNameNeverByValue) {
       {R"({"desktopAds": {"loadDelaySeconds": -1, "failLoads": "TopSecretKeyValue"}})",
        {"Service settings: " + folder.File("services.json") +
             " \"desktopAds.loadDelaySeconds\" is not a number of seconds; ignored",
-        "Service settings: " + folder.File("services.json") + " \"desktopAds.failLoads\" is not true or false; ignored"}},
+        "Service settings: " + folder.File("services.json") +
+            " \"desktopAds.failLoads\" is not true or false; ignored"}},
       {R"(["TopSecretKeyValue"])",
        {"Service settings: " + folder.File("services.json") + " does not hold an object; using the defaults"}},
       // Unknown keys that are huge, or a key pasted in the wrong place, are named by their start
       // (cut between UTF-8 characters).
-      {"{\"" + std::string(500000, 'k') + "\": 1, \"TopSecretKeyValue\": 2, \"a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\": 3, "
-       "\"desktopAds\": {\"TopSecretKeyValue\": 4}}",
-       {"Service settings: " + folder.File("services.json") + " \"kkkkkkkkkkkk...\" (500000 bytes) is not a known entry; ignored",
-        "Service settings: " + folder.File("services.json") + " \"TopSecretKey...\" (17 bytes) is not a known entry; ignored",
+      {"{\"" + std::string(500000, 'k') +
+           "\": 1, \"TopSecretKeyValue\": 2, \"a\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\": 3, "
+           "\"desktopAds\": {\"TopSecretKeyValue\": 4}}",
+       {"Service settings: " + folder.File("services.json") +
+            " \"kkkkkkkkkkkk...\" (500000 bytes) is not a known entry; ignored",
+        "Service settings: " + folder.File("services.json") +
+            " \"TopSecretKey...\" (17 bytes) is not a known entry; ignored",
         "Service settings: " + folder.File("services.json") +
             " \"a\u00e9\u00e9\u00e9\u00e9\u00e9...\" (13 bytes) is not a known entry; ignored",
         "Service settings: " + folder.File("services.json") +
             " \"desktopAds.TopSecretKey...\" (17 bytes) is not a known entry; ignored"}},
       // A key cannot forge a line of the log of its own.
       {"{\"a\\nwarning: forged\": 1, \"\\u001b[2J\\t\": 2}",
-       {"Service settings: " + folder.File("services.json") + " \"a\\x0awarning: f...\" (17 bytes) is not a known entry; ignored",
+       {"Service settings: " + folder.File("services.json") +
+            " \"a\\x0awarning: f...\" (17 bytes) is not a known entry; ignored",
         "Service settings: " + folder.File("services.json") + " \"\\x1b[2J\\x09\" is not a known entry; ignored"}},
   };
   for (const Case& c : cases) {
@@ -134,8 +139,9 @@ TEST_F(ServiceSettingsTest, NumbersOutOfRangeAreLoggedAndGiveTheirDefaultOrLimit
   {
     LogCapture log;
     ServiceSettings s = ServiceSettings::Load(folder.Path());
-    EXPECT_EQ(log.Texts(LogLevel::Warning),
-              (std::vector<std::string>{"Service settings: " + file + " holds a number out of range; using the defaults"}));
+    EXPECT_EQ(
+        log.Texts(LogLevel::Warning),
+        (std::vector<std::string>{"Service settings: " + file + " holds a number out of range; using the defaults"}));
     EXPECT_EQ(s.bannerAdUnit, ServiceSettings::Defaults().bannerAdUnit);
   }
   ScratchFolder::Write(file, R"({"desktopAds": {"interstitialSeconds": 1e300, "rewardedSeconds": 3600}})");
@@ -144,12 +150,13 @@ TEST_F(ServiceSettingsTest, NumbersOutOfRangeAreLoggedAndGiveTheirDefaultOrLimit
   setenv("TW_ADS_REWARDED_SECONDS", "1e400", 1);
   LogCapture log;
   ServiceSettings s = ServiceSettings::Load(folder.Path());
-  EXPECT_EQ(log.Texts(LogLevel::Warning),
-            (std::vector<std::string>{
-                "Service settings: " + file + " \"desktopAds.interstitialSeconds\" is more than 3600 seconds; using 3600",
-                "Service settings: TW_ADS_INIT_DELAY is not a number of seconds; ignored",
-                "Service settings: TW_ADS_LOAD_DELAY is more than 3600 seconds; using 3600",
-                "Service settings: TW_ADS_REWARDED_SECONDS is not a number of seconds; ignored"}));
+  EXPECT_EQ(
+      log.Texts(LogLevel::Warning),
+      (std::vector<std::string>{
+          "Service settings: " + file + " \"desktopAds.interstitialSeconds\" is more than 3600 seconds; using 3600",
+          "Service settings: TW_ADS_INIT_DELAY is not a number of seconds; ignored",
+          "Service settings: TW_ADS_LOAD_DELAY is more than 3600 seconds; using 3600",
+          "Service settings: TW_ADS_REWARDED_SECONDS is not a number of seconds; ignored"}));
   EXPECT_EQ(s.desktopAds.interstitialSeconds, 3600);
   EXPECT_EQ(s.desktopAds.loadDelaySeconds, 3600);
   EXPECT_EQ(s.desktopAds.initDelaySeconds, DesktopAdSettings{}.initDelaySeconds);

@@ -72,13 +72,19 @@ TEST_F(TestAdNetworkTest, LoadShowHiddenAndRewardSequences) {
     Lines expected;
   };
   const Case cases[] = {
-      {"interstitial", AdKind::Interstitial, false,
+      {"interstitial",
+       AdKind::Interstitial,
+       false,
        {"Interstitial Loaded u", "Interstitial Displayed u Completed", "Interstitial Hidden u Completed",
         "Interstitial Loaded u"}},
-      {"rewarded watched", AdKind::Rewarded, true,
+      {"rewarded watched",
+       AdKind::Rewarded,
+       true,
        {"Rewarded Loaded u", "Rewarded Displayed u ad_on_replay", "Rewarded Reward u ad_on_replay reward x1",
         "Rewarded Hidden u ad_on_replay", "Rewarded Loaded u"}},
-      {"rewarded closed early", AdKind::Rewarded, false,
+      {"rewarded closed early",
+       AdKind::Rewarded,
+       false,
        {"Rewarded Loaded u", "Rewarded Displayed u ad_on_replay", "Rewarded Hidden u ad_on_replay",
         "Rewarded Loaded u"}},
   };

@@ -97,7 +97,9 @@ class FailingFileSystem {
     if (F(f)->written && o->Strikes(o->writes_ - 1, Fault::WriteError)) return SQLITE_IOERR_WRITE;
     return F(f)->Real()->pMethods->xWrite(F(f)->Real(), in, n, at);
   }
-  static int Truncate(sqlite3_file* f, sqlite3_int64 size) { return F(f)->Real()->pMethods->xTruncate(F(f)->Real(), size); }
+  static int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    return F(f)->Real()->pMethods->xTruncate(F(f)->Real(), size);
+  }
   static int Sync(sqlite3_file* f, int flags) {
     FailingFileSystem* o = F(f)->owner;
     if (F(f)->written && o->Strikes(o->syncs_++, Fault::SyncError)) return SQLITE_IOERR_FSYNC;
@@ -120,9 +122,25 @@ class FailingFileSystem {
   }
 
   // Version 1: no shared memory, which the store (rollback journal) does not use.
-  static constexpr sqlite3_io_methods kMethods = {
-      1,        &Close,  &Read,   &Write,   &Truncate, &Sync,    &FileSize, &Lock,   &Unlock, &CheckReservedLock,
-      &FileControl, &SectorSize, &DeviceCharacteristics, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  static constexpr sqlite3_io_methods kMethods = {1,
+                                                  &Close,
+                                                  &Read,
+                                                  &Write,
+                                                  &Truncate,
+                                                  &Sync,
+                                                  &FileSize,
+                                                  &Lock,
+                                                  &Unlock,
+                                                  &CheckReservedLock,
+                                                  &FileControl,
+                                                  &SectorSize,
+                                                  &DeviceCharacteristics,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr};
 
   std::string suffix_;
   sqlite3_vfs* real_ = nullptr;

@@ -149,7 +149,8 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndProgressStartsEmpty) {
       {"garbage", [](const std::string& p) { ScratchFolder::Write(p, std::string(5000, '\x5a') + "not a database"); }},
       {"cut short", [](const std::string& p) { ScratchFolder::Write(p, ScratchFolder::Read(p).substr(0, 8192)); }},
       // Set aside whole: the store's table is not made in it.
-      {"another program's database", [](const std::string& p) {
+      {"another program's database",
+       [](const std::string& p) {
          fs::remove(p);
          test::RunSql(p, "CREATE TABLE songs (title TEXT); INSERT INTO songs VALUES ('a')");
        }},

@@ -234,8 +234,9 @@ TEST_F(PrefsFailureTest, ASaveTheDiskFailsIsNeverHalfWritten) {
 
     EXPECT_EQ(InFile(), kBefore);
     EXPECT_TRUE(log.HasPart(std::string("Cannot save ") + kWinKeys + " in the saved progress file " + Path()));
-    EXPECT_TRUE(log.HasPart("none of them is written, so the file keeps its earlier values; they are kept in memory "
-                            "and written at the next save or at quit"));
+    EXPECT_TRUE(
+        log.HasPart("none of them is written, so the file keeps its earlier values; they are kept in memory "
+                    "and written at the next save or at quit"));
     EXPECT_EQ(InStore(), kWon);  // the run goes on with its win
     EXPECT_TRUE(PlayerPrefs::Save());
     EXPECT_EQ(InFile(), kWon);
@@ -346,7 +347,8 @@ TEST_F(PrefsFailureTest, AFileDeletedMovedOrReplacedWhilePlayingIsSaidSo) {
   const Case cases[] = {
       {"deleted", [](const std::string& p) { fs::remove(p); }},
       {"moved", [](const std::string& p) { fs::rename(p, p + ".moved"); }},
-      {"replaced", [](const std::string& p) {
+      {"replaced",
+       [](const std::string& p) {
          fs::copy_file(p, p + ".copy");
          fs::rename(p + ".copy", p);
        }},

@@ -69,7 +69,7 @@ TEST(FrameClock, SettingsAndStepLength) {
   EXPECT_EQ(clock.FixedStep(), 0.05);
   EXPECT_EQ(clock.MaxDeltaTime(), 0.25);
   EXPECT_EQ(clock.Advance(1.0, 1).fixedSteps, 5);  // 0.25 s at most
-  clock.SetFixedStep(0.0);                           // not a step: ignored
+  clock.SetFixedStep(0.0);                         // not a step: ignored
   clock.SetFixedStep(-1.0);
   EXPECT_EQ(clock.FixedStep(), 0.05);
   clock.SetFixedStep(0.01);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace tw {

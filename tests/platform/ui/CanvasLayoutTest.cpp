@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -40,7 +40,8 @@ TEST_F(CanvasFixture, ScalesFromTheReferenceResolution) {
     int w, h;
     float match, scale;
   } cases[] = {
-      {540, 960, 0, 0.5f}, {1080, 1920, 0, 1}, {1080, 2400, 0, 1}, {1080, 2400, 1, 1.25f}, {720, 1920, 0.5f, 0.8164966f},
+      {540, 960, 0, 0.5f},           {1080, 1920, 0, 1}, {1080, 2400, 0, 1}, {1080, 2400, 1, 1.25f},
+      {720, 1920, 0.5f, 0.8164966f},
   };
   for (const auto& c : cases) {
     Screen::SetSize(c.w, c.h);
@@ -281,8 +282,14 @@ class LayoutScene : public CanvasFixture {
         {"a group's spacing", [this] { rowLayout->spacing = 30; }},
         {"a group's alignment", [this] { rowLayout->childAlignment = TextAnchor::MiddleRight; }},
         {"the panel's size", [this] { panel->Stretch(60, 10, 60, 200); }},
-        {"the row's pivot", [this] { row->SetPivot({0, 1}); }},
-        {"the badge's pivot", [this] { badge->SetPivot({0.5f, 0.5f}); }},
+        {"the row's pivot",
+         [this] {
+           row->SetPivot({0, 1});
+         }},
+        {"the badge's pivot",
+         [this] {
+           badge->SetPivot({0.5f, 0.5f});
+         }},
         {"the last label switched off", [this] { labels[3]->gameObject()->SetActive(false); }},
         {"the label switched on again", [this] { labels[3]->gameObject()->SetActive(true); }},
         {"a label moved to the grid", [this] { labels[2]->transform()->SetParent(grid->transform(), false); }},
@@ -291,8 +298,15 @@ class LayoutScene : public CanvasFixture {
         {"a cell destroyed", [this] { DestroyImmediate(grid->transform()->GetChild(0)->gameObject()); }},
         {"the window's size", [] { Screen::SetSize(960, 540); }},
         {"the canvas's match", [this] { canvas->matchWidthOrHeight = 1; }},
-        {"the popup moved through its transform", [this] { popup->transform()->SetLocalPosition({100, 200, 0}); }, true},
-        {"a label moved through its transform", [this] { labels[1]->transform()->SetLocalPosition({7, 8, 0}); }},
+        {"the popup moved through its transform",
+         [this] {
+           popup->transform()->SetLocalPosition({100, 200, 0});
+         },
+         true},
+        {"a label moved through its transform",
+         [this] {
+           labels[1]->transform()->SetLocalPosition({7, 8, 0});
+         }},
         {"a group switched off", [this] { rowLayout->SetEnabled(false); }, true},
         {"a stretched element in a plain object", [this] { spare->Stretch(1, 2, 3, 4); }, true},
     };

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/engine/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/GameObject.h"
@@ -83,7 +83,8 @@ TEST_F(PointerFixture, PointerOverUiForMouseAndTouch) {
   const std::function<void(bool)> toggles[] = {
       [&](bool on) { img->raycastTarget = on; },
       [&](bool on) {
-        auto* g = button->GetComponent<CanvasGroup>() ? button->GetComponent<CanvasGroup>() : button->AddComponent<CanvasGroup>();
+        auto* g = button->GetComponent<CanvasGroup>() ? button->GetComponent<CanvasGroup>()
+                                                      : button->AddComponent<CanvasGroup>();
         g->blocksRaycasts = on;
       },
       [&](bool on) { button->SetActive(on); },

@@ -18,8 +18,8 @@ struct FillCase {
   int origin;
   bool clockwise;
   float amount;
-  float area;                    // fraction of the rectangle
-  float x0, y0, x1, y1;          // bounds as fractions of the rectangle
+  float area;            // fraction of the rectangle
+  float x0, y0, x1, y1;  // bounds as fractions of the rectangle
 };
 
 TEST(ImageFill, GeometryCoversTheFilledPart) {
@@ -28,16 +28,22 @@ TEST(ImageFill, GeometryCoversTheFilledPart) {
       {"horizontal from the right", FillMethod::Horizontal, FillOrigin::Right, true, 0.3f, 0.3f, 0.7f, 0, 1, 1},
       {"vertical from the bottom", FillMethod::Vertical, FillOrigin::Bottom, true, 0.25f, 0.25f, 0, 0, 1, 0.25f},
       {"vertical from the top", FillMethod::Vertical, FillOrigin::Top, true, 0.25f, 0.25f, 0, 0.75f, 1, 1},
-      {"radial eighth to the corner", FillMethod::Radial360, FillOrigin::RadialTop, true, 0.125f, 0.125f, 0.5f, 0.5f, 1, 1},
-      {"radial quarter, clockwise from the top", FillMethod::Radial360, FillOrigin::RadialTop, true, 0.25f, 0.25f, 0.5f, 0.5f, 1, 1},
-      {"radial quarter, counter-clockwise from the top", FillMethod::Radial360, FillOrigin::RadialTop, false, 0.25f, 0.25f, 0, 0.5f, 0.5f, 1},
-      {"radial half, clockwise from the bottom", FillMethod::Radial360, FillOrigin::RadialBottom, true, 0.5f, 0.5f, 0, 0, 0.5f, 1},
-      {"radial half, counter-clockwise from the right", FillMethod::Radial360, FillOrigin::RadialRight, false, 0.5f, 0.5f, 0, 0.5f, 1, 1},
-      {"radial three quarters from the left", FillMethod::Radial360, FillOrigin::RadialLeft, true, 0.75f, 0.75f, 0, 0, 1, 1},
+      {"radial eighth to the corner", FillMethod::Radial360, FillOrigin::RadialTop, true, 0.125f, 0.125f, 0.5f, 0.5f, 1,
+       1},
+      {"radial quarter, clockwise from the top", FillMethod::Radial360, FillOrigin::RadialTop, true, 0.25f, 0.25f, 0.5f,
+       0.5f, 1, 1},
+      {"radial quarter, counter-clockwise from the top", FillMethod::Radial360, FillOrigin::RadialTop, false, 0.25f,
+       0.25f, 0, 0.5f, 0.5f, 1},
+      {"radial half, clockwise from the bottom", FillMethod::Radial360, FillOrigin::RadialBottom, true, 0.5f, 0.5f, 0,
+       0, 0.5f, 1},
+      {"radial half, counter-clockwise from the right", FillMethod::Radial360, FillOrigin::RadialRight, false, 0.5f,
+       0.5f, 0, 0.5f, 1, 1},
+      {"radial three quarters from the left", FillMethod::Radial360, FillOrigin::RadialLeft, true, 0.75f, 0.75f, 0, 0,
+       1, 1},
       {"radial full", FillMethod::Radial360, FillOrigin::RadialBottom, true, 1, 1, 0, 0, 1, 1},
       {"amount above 1 is full", FillMethod::Horizontal, FillOrigin::Left, true, 1.5f, 1, 0, 0, 1, 1},
   };
-  const Rect r{-100, -25, 200, 100};   // not square, not at the origin
+  const Rect r{-100, -25, 200, 100};  // not square, not at the origin
   const Rect uv{0.5f, 0.25f, 0.5f, 0.5f};
   for (const auto& c : cases) {
     UIMesh m;
@@ -70,8 +76,8 @@ TEST(ImageFill, NothingAtZeroAndAreaFollowsTheAmount) {
     float deg = a * 360;
     float t = std::fmod(deg, 90.0f);
     float quarters = std::floor(deg / 90.0f);
-    float partial = t <= 45 ? 0.5f * 5 * 5 * std::tan(t * Mathf::Deg2Rad)
-                            : 25 - 0.5f * 5 * 5 * std::tan((90 - t) * Mathf::Deg2Rad);
+    float partial =
+        t <= 45 ? 0.5f * 5 * 5 * std::tan(t * Mathf::Deg2Rad) : 25 - 0.5f * 5 * 5 * std::tan((90 - t) * Mathf::Deg2Rad);
     expected = quarters * 25 + partial;
     EXPECT_NEAR(m.Area(), expected, 1e-3f) << a;
   }

@@ -10,8 +10,8 @@
 
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
-#include "platform/time/Time.h"
 #include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -54,8 +54,8 @@ TEST(ScriptedScreen, InputScriptClicksAButtonHeadless) {
     });
   };
   const std::string data = dir.string();
-  const char* argv[] = {"trailweave", "--headless", "--no-render", "--frames", "10", "--input", script.c_str(),
-                        "--data-dir", data.c_str()};
+  const char* argv[] = {"trailweave", "--headless",   "--no-render", "--frames",  "10",
+                        "--input",    script.c_str(), "--data-dir",  data.c_str()};
   EXPECT_EQ(RunApp(9, argv, game), 0);
   EXPECT_EQ(g_clicks, 1);
   EXPECT_EQ(g_clickFrame, 4) << "the click comes with the release";

@@ -64,11 +64,11 @@ TEST_F(TracksTest, TheBrushTurnsWeighsAndScalesTheStamp) {
     float rotation, opacity, height;
     float left, right;  // canvas value left and right of the centre after the stamp
   } cases[] = {
-      {0, 1, 0.5f, 0, kGrey},          // as drawn
-      {180, 1, 0.5f, kGrey, 0},        // turned half round
-      {0, 0.5f, 0.5f, 0.25f, kGrey},   // half strength: half way from grey to black
-      {0, 1, 0.25f, 0.25f, kGrey},     // half height: half as deep
-      {0, 1, 0, kGrey, kGrey},         // no height: flat
+      {0, 1, 0.5f, 0, kGrey},         // as drawn
+      {180, 1, 0.5f, kGrey, 0},       // turned half round
+      {0, 0.5f, 0.5f, 0.25f, kGrey},  // half strength: half way from grey to black
+      {0, 1, 0.25f, 0.25f, kGrey},    // half height: half as deep
+      {0, 1, 0, kGrey, kGrey},        // no height: flat
   };
   for (const Case& c : cases) {
     Fill(*s->tvl_trackParamsGPUbased->tvl_RenderTex, {0.5f, 0.5f, 0.5f, 1});
@@ -238,8 +238,9 @@ TEST_F(TracksTest, AnExportStaysInTheDataFolderAndOffTheGamesOwnFiles) {
   fs::create_symlink(outside.File("escaped.png"), data.File("track_canvas.png"));  // leads nowhere yet
   fs::create_symlink(PlayerPrefs::FileName(), data.File("to-store.png"));
   fs::create_symlink("inside.png", data.File("to-inside.png"));
-  const char* own[] = {"prefs.db", "prefs.db-journal", "services.json", "analytics_events.jsonl",
-                       "progression_events.jsonl", "attribution.jsonl"};
+  const char* own[] = {
+      "prefs.db",         "prefs.db-journal", "services.json", "analytics_events.jsonl", "progression_events.jsonl",
+      "attribution.jsonl"};
   for (const char* name : own) ScratchFolder::Write(data.File(name), "kept");
   LogCapture log;
   EXPECT_FALSE(s->fGPUbased_SaveCurrentCanvas("track_canvas.png"));

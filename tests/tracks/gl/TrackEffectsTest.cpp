@@ -164,7 +164,8 @@ TEST_F(EffectsTest, EffectsStampTheNearestSurfaceAndSkipGoneLayers) {
   LogCapture log;
   e->TrackLayer.clear();
   e->StepEffects(0.1f);
-  EXPECT_TRUE(log.Has("Trevalon_Track: an effect of layer 0 on emitter has no layer or effect settings any more; it ends"));
+  EXPECT_TRUE(
+      log.Has("Trevalon_Track: an effect of layer 0 on emitter has no layer or effect settings any more; it ends"));
   EXPECT_EQ(Active(*e), 0);
   // A layer whose effect settings are missing queues nothing, with a message.
   tvl_TrackLayer bare;

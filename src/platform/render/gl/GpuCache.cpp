@@ -20,7 +20,8 @@ bool DeclaresSampler(const std::string& source, const std::string& name) {
     while (p < source.size() && std::isspace(static_cast<unsigned char>(source[p]))) ++p;
     if (source.compare(p, name.size(), name) != 0) continue;
     const size_t end = p + name.size();
-    if (end == source.size() || !(std::isalnum(static_cast<unsigned char>(source[end])) || source[end] == '_')) return true;
+    if (end == source.size() || !(std::isalnum(static_cast<unsigned char>(source[end])) || source[end] == '_'))
+      return true;
   }
   return false;
 }
@@ -58,13 +59,17 @@ GLenum Compare(CompareFunc f) {
 }
 
 Builtin BuiltinOf(const std::string& n) {
-  static const std::pair<const char*, Builtin> table[] = {
-      {"tw_ObjectToWorld", Builtin::ObjectToWorld}, {"tw_WorldToObject", Builtin::WorldToObject},
-      {"tw_MatrixV", Builtin::MatrixV},             {"tw_MatrixP", Builtin::MatrixP},
-      {"tw_MatrixVP", Builtin::MatrixVP},           {"tw_CameraPos", Builtin::CameraPos},
-      {"tw_LightDir", Builtin::LightDir},           {"tw_LightColor", Builtin::LightColor},
-      {"tw_Ambient", Builtin::Ambient},             {"tw_Time", Builtin::Time},
-      {"tw_ScreenParams", Builtin::ScreenParams}};
+  static const std::pair<const char*, Builtin> table[] = {{"tw_ObjectToWorld", Builtin::ObjectToWorld},
+                                                          {"tw_WorldToObject", Builtin::WorldToObject},
+                                                          {"tw_MatrixV", Builtin::MatrixV},
+                                                          {"tw_MatrixP", Builtin::MatrixP},
+                                                          {"tw_MatrixVP", Builtin::MatrixVP},
+                                                          {"tw_CameraPos", Builtin::CameraPos},
+                                                          {"tw_LightDir", Builtin::LightDir},
+                                                          {"tw_LightColor", Builtin::LightColor},
+                                                          {"tw_Ambient", Builtin::Ambient},
+                                                          {"tw_Time", Builtin::Time},
+                                                          {"tw_ScreenParams", Builtin::ScreenParams}};
   for (auto& [name, b] : table)
     if (n == name) return b;
   return Builtin::None;
@@ -187,8 +192,9 @@ GLuint GpuCache::Texture(const tw::Texture* t) {
       GLint f = rt->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-      GLint w = rt->wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE
-                : rt->wrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+      GLint w = rt->wrapMode() == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
+                : rt->wrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                            : GL_REPEAT;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
     }
@@ -208,7 +214,8 @@ GLuint GpuCache::Texture(const tw::Texture* t) {
     const bool single = IsSingleChannel(tex->Format());
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const bool sameStorage = g.width == tex->Width() && g.height == tex->Height() && g.format == tex->Format();
-    if (sameStorage && tex->Format() != TextureFormat::RGBAFloat && tex->ChangedRegionSince(g.version, x0, y0, x1, y1)) {
+    if (sameStorage && tex->Format() != TextureFormat::RGBAFloat &&
+        tex->ChangedRegionSince(g.version, x0, y0, x1, y1)) {
       // Only the changed rectangle goes up (a font atlas gains a glyph).
       if (x1 > x0 && y1 > y0) {
         glPixelStorei(GL_UNPACK_ROW_LENGTH, tex->Width());
@@ -221,16 +228,20 @@ GLuint GpuCache::Texture(const tw::Texture* t) {
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
       }
     } else if (tex->Format() == TextureFormat::RGBA32) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, tex->Bytes().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->Width(), tex->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   tex->Bytes().data());
     } else if (single) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->Width(), tex->Height(), 0, GL_RED, GL_UNSIGNED_BYTE, tex->Bytes().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, tex->Width(), tex->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   tex->Bytes().data());
       // Read as red only, or as coverage over white.
       const bool alpha = tex->Format() == TextureFormat::Alpha8;
       const GLint swizzle[4] = {alpha ? GL_ONE : GL_RED, alpha ? GL_ONE : GL_ZERO, alpha ? GL_ONE : GL_ZERO,
                                 alpha ? GL_RED : GL_ONE};
-      for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+      for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
     } else {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, tex->Width(), tex->Height(), 0, GL_RGBA, GL_FLOAT, tex->Floats().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, tex->Width(), tex->Height(), 0, GL_RGBA, GL_FLOAT,
+                   tex->Floats().data());
     }
     g.width = tex->Width();
     g.height = tex->Height();
@@ -248,8 +259,9 @@ GLuint GpuCache::Texture(const tw::Texture* t) {
     GLint min = trilinear ? GL_LINEAR_MIPMAP_LINEAR : mag;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-    GLint w = tex->wrapMode() == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE
-              : tex->wrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+    GLint w = tex->wrapMode() == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
+              : tex->wrapMode() == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                           : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
   }
@@ -347,7 +359,8 @@ const T* Padded(const std::vector<T>* held, GLint size, std::vector<T>& scratch,
   if (scratch.size() < n) scratch.resize(n);
   size_t have = held ? held->size() : 0;
   std::copy_n(held ? held->data() : scratch.data(), have, scratch.data());
-  std::fill(scratch.begin() + static_cast<std::ptrdiff_t>(have), scratch.begin() + static_cast<std::ptrdiff_t>(n), zero);
+  std::fill(scratch.begin() + static_cast<std::ptrdiff_t>(have), scratch.begin() + static_cast<std::ptrdiff_t>(n),
+            zero);
   return scratch.data();
 }
 }  // namespace
@@ -386,9 +399,7 @@ void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material
         }
         break;
       case GL_INT:
-      case GL_BOOL:
-        glUniform1i(u.location, m.GetInt(u.name));
-        break;
+      case GL_BOOL: glUniform1i(u.location, m.GetInt(u.name)); break;
       case GL_FLOAT_MAT4:
         if (u.size > 1) {
           // Every matrix of the array, not only the first; slots the material does not fill are zero.
@@ -399,8 +410,7 @@ void GpuCache::ApplyMaterial(GpuProgram& p, const Shader& shader, const Material
           glUniformMatrix4fv(u.location, 1, GL_FALSE, mat.m);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
   (void)shader;
@@ -469,7 +479,9 @@ bool GpuCache::BeginPass(const Shader& shader, int pass, const Material& materia
       case Builtin::MatrixVP: glUniformMatrix4fv(u.location, 1, GL_FALSE, fu.viewProj.m); break;
       case Builtin::CameraPos: glUniform3f(u.location, fu.cameraPos.x, fu.cameraPos.y, fu.cameraPos.z); break;
       case Builtin::LightDir: glUniform3f(u.location, fu.lightDir.x, fu.lightDir.y, fu.lightDir.z); break;
-      case Builtin::LightColor: glUniform4f(u.location, fu.lightColor.r, fu.lightColor.g, fu.lightColor.b, fu.lightColor.a); break;
+      case Builtin::LightColor:
+        glUniform4f(u.location, fu.lightColor.r, fu.lightColor.g, fu.lightColor.b, fu.lightColor.a);
+        break;
       case Builtin::Ambient: glUniform4f(u.location, fu.ambient.r, fu.ambient.g, fu.ambient.b, fu.ambient.a); break;
       case Builtin::Time: glUniform4f(u.location, fu.time.x, fu.time.y, fu.time.z, fu.time.w); break;
       case Builtin::ScreenParams: glUniform4f(u.location, fu.screen.x, fu.screen.y, fu.screen.z, fu.screen.w); break;
@@ -491,7 +503,7 @@ bool GpuCache::BeginPass(const Shader& shader, int pass, const Material& materia
     if (!tex) {
       const ShaderProperty* d = shader.FindProperty(u.name);
       std::string kind = d ? d->textureName : "white";
-      tex = kind == "black" ? Texture2D::blackTexture().get()
+      tex = kind == "black"  ? Texture2D::blackTexture().get()
             : kind == "bump" ? Texture2D::normalTexture().get()
                              : Texture2D::whiteTexture().get();
     }

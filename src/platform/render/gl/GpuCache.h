@@ -35,14 +35,27 @@ struct GpuTexture {
   TextureFormat format = TextureFormat::RGBA32;
 };
 
-enum class Builtin { None, ObjectToWorld, WorldToObject, MatrixV, MatrixP, MatrixVP, CameraPos, LightDir, LightColor, Ambient, Time, ScreenParams };
+enum class Builtin {
+  None,
+  ObjectToWorld,
+  WorldToObject,
+  MatrixV,
+  MatrixP,
+  MatrixVP,
+  CameraPos,
+  LightDir,
+  LightColor,
+  Ambient,
+  Time,
+  ScreenParams
+};
 
 struct Uniform {
   std::string name;
   GLint location = -1;
   GLenum type = 0;
   GLint size = 1;
-  int unit = -1;  ///< texture unit for samplers
+  int unit = -1;             ///< texture unit for samplers
   bool vertexStage = false;  ///< a sampler the vertex stage reads
   Builtin builtin = Builtin::None;
 };

@@ -6,8 +6,8 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Material.h"
 #include "platform/render/Primitives.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/gl/GlTestWindow.h"
 #include "platform/scene/GameObject.h"
@@ -54,7 +54,8 @@ TEST_F(GlTest, OffscreenCameraRunsItsCommandBuffersAndLeavesTheWindowAlone) {
   buffer->SetRenderTarget(a);
   buffer->ClearRenderTarget(true, true, {1, 0, 0, 1});
   // A quad in the camera's view covering the right half of the target.
-  buffer->DrawMesh(MeshPrimitives::Quad(1, 2), Matrix4x4::TRS({0.5f, 0, 0.5f}, Quaternion::identity(), Vector3::one()), green);
+  buffer->DrawMesh(MeshPrimitives::Quad(1, 2), Matrix4x4::TRS({0.5f, 0, 0.5f}, Quaternion::identity(), Vector3::one()),
+                   green);
   buffer->SetRenderTarget(b);
   buffer->ClearRenderTarget(true, true, {0, 0, 1, 1});
   buffer->DrawRenderer(quad->GetComponent<Renderer>(), green, 0);
@@ -73,8 +74,8 @@ TEST_F(GlTest, OffscreenCameraRunsItsCommandBuffersAndLeavesTheWindowAlone) {
   EXPECT_TRUE(Near(ReadAt(*b, 8, 8), {0, 1, 0, 1})) << "a renderer drawn with another material";
   std::vector<uint8_t> screen = ReadScreen();
   for (auto [x, y] : {std::pair{1, 1}, std::pair{32, 32}, std::pair{62, 62}})
-    EXPECT_TRUE(Near(PixelAt(screen, x, y), {0.25f, 0.5f, 0.75f, 1})) << "window pixel " << x << "," << y << " "
-                                                                       << ToText(PixelAt(screen, x, y));
+    EXPECT_TRUE(Near(PixelAt(screen, x, y), {0.25f, 0.5f, 0.75f, 1}))
+        << "window pixel " << x << "," << y << " " << ToText(PixelAt(screen, x, y));
   // Nothing was left bound: a later screen draw still goes to the window.
   EXPECT_EQ(RenderTexture::active(), nullptr);
 }
@@ -106,11 +107,15 @@ void main() { fragColor = vec4(_Ms[_Which][3].xyz, 1.0); }
   struct Case {
     int which;
     Color expected;
-  } cases[] = {{0, {0.1f, 0, 0, 1}}, {1, {0, 0.2f, 0, 1}}, {2, {0, 0, 0.3f, 1}}, {3, {0, 0, 0, 1}}};  // the unfilled slot is zero
+  } cases[] = {{0, {0.1f, 0, 0, 1}},
+               {1, {0, 0.2f, 0, 1}},
+               {2, {0, 0, 0.3f, 1}},
+               {3, {0, 0, 0, 1}}};  // the unfilled slot is zero
   for (const Case& c : cases) {
     m->SetInt("_Which", c.which);
     Graphics::Blit(nullptr, rt.get(), m.get(), 0);
-    EXPECT_TRUE(Near(ReadAt(*rt, 1, 1), c.expected, 0.01f)) << "matrix " << c.which << ": " << ToText(ReadAt(*rt, 1, 1));
+    EXPECT_TRUE(Near(ReadAt(*rt, 1, 1), c.expected, 0.01f))
+        << "matrix " << c.which << ": " << ToText(ReadAt(*rt, 1, 1));
   }
   // Re-setting from a span keeps the array's storage and changes the values.
   std::array<Matrix4x4, 2> two = {Matrix4x4::Translate({0.5f, 0.5f, 0.5f}), Matrix4x4::Translate({0.7f, 0, 0})};

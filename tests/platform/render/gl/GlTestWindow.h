@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/app/AppOptions.h"
-#include "platform/base/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/base/Screen.h"
 #include "platform/app/WindowBackend.h"
+#include "platform/base/Application.h"
+#include "platform/base/Screen.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -80,7 +80,8 @@ inline bool Near(Color a, Color b, float tol = 2.0f / 255) {
 }
 
 inline std::string ToText(Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " + std::to_string(c.a) + ")";
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+         std::to_string(c.a) + ")";
 }
 
 }  // namespace tw::test

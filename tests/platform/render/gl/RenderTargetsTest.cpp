@@ -7,9 +7,9 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/gl/GlTestWindow.h"
 #include "platform/render/gl/GpuCache.h"
+#include "platform/scene/GameObject.h"
 
 namespace tw::test {
 namespace {
@@ -83,7 +83,8 @@ TEST_F(GlTest, TransparentQueuesBlendBackToFrontWhateverTheOrderMade) {
     engine.Frame(1.0 / 30);
     Color got = PixelAt(ReadScreen(), 16, 16);
     // Blue over black, then red over that.
-    EXPECT_TRUE(Near(got, {0.5f, 0, 0.25f, got.a}, 3.0f / 255)) << (nearFirst ? "near made first " : "far made first ") << ToText(got);
+    EXPECT_TRUE(Near(got, {0.5f, 0, 0.25f, got.a}, 3.0f / 255))
+        << (nearFirst ? "near made first " : "far made first ") << ToText(got);
     DestroyImmediate(nearQ);
     DestroyImmediate(farQ);
   }
@@ -98,7 +99,8 @@ TEST_F(GlTest, OpaqueDrawsBeforeTransparentAndDepthHidesWhatIsBehind) {
   engine.Frame(1.0 / 30);
   auto px = ReadScreen();
   EXPECT_TRUE(Near(PixelAt(px, 16, 16), {0, 1, 0, 1})) << ToText(PixelAt(px, 16, 16));
-  EXPECT_TRUE(Near(PixelAt(px, 10, 16), {0.5f, 0, 0, PixelAt(px, 10, 16).a}, 3.0f / 255)) << ToText(PixelAt(px, 10, 16));
+  EXPECT_TRUE(Near(PixelAt(px, 10, 16), {0.5f, 0, 0, PixelAt(px, 10, 16).a}, 3.0f / 255))
+      << ToText(PixelAt(px, 10, 16));
 }
 
 // Opaque surfaces at the same depth: the later draw wins, and which one is later must not
@@ -148,8 +150,8 @@ TEST_F(GlTest, Draw2DQuadsDrawOverTheSceneInPixelsAndClip) {
   struct Case {
     int x, y;
     Color expected;
-  } cases[] = {{15, 15, {0, 0.5f, 0, 0}}, {5, 5, {0, 0, 0, 0}}, {29, 29, {0, 0.5f, 0, 0}}, {30, 30, {0, 0, 0, 0}},
-               {41, 41, {1, 1, 1, 0}}, {38, 38, {0, 0, 0, 0}}, {45, 45, {0, 0, 0, 0}}};
+  } cases[] = {{15, 15, {0, 0.5f, 0, 0}}, {5, 5, {0, 0, 0, 0}},   {29, 29, {0, 0.5f, 0, 0}}, {30, 30, {0, 0, 0, 0}},
+               {41, 41, {1, 1, 1, 0}},    {38, 38, {0, 0, 0, 0}}, {45, 45, {0, 0, 0, 0}}};
   for (const Case& c : cases) {
     Color got = PixelAt(px, c.x, c.y);
     got.a = 0;
@@ -234,7 +236,9 @@ TEST_F(GlTest, EveryShaderOfTheGameIsReadyBeforeTheFirstDraw) {
   ASSERT_GE(shaders.size(), 8u);
   int passes = 0;
   for (const ShaderPtr& s : shaders)
-    for (int p = 0; p < s->PassCount() && (s->name.rfind("Trailweave/", 0) == 0 || s->name.rfind("Hidden/", 0) == 0); ++p, ++passes) EXPECT_TRUE(cache->HasProgram(*s, p)) << s->name << " pass " << p;
+    for (int p = 0; p < s->PassCount() && (s->name.rfind("Trailweave/", 0) == 0 || s->name.rfind("Hidden/", 0) == 0);
+         ++p, ++passes)
+      EXPECT_TRUE(cache->HasProgram(*s, p)) << s->name << " pass " << p;
   EXPECT_GT(passes, static_cast<int>(shaders.size()));
   EXPECT_NE(Shader::Find("Trailweave/TrunkFaceMask"), nullptr);
 }

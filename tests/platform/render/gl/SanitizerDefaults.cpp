@@ -14,5 +14,4 @@ const char* __lsan_default_suppressions() {
          "leak:libdbus\n"
          "leak:libX11\n";
 }
-
 }

@@ -12,9 +12,9 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/ProceduralTextures.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/gl/GlTestWindow.h"
 #include "platform/render/gl/ReferencePicture.h"
+#include "platform/scene/GameObject.h"
 
 namespace tw::test {
 namespace {

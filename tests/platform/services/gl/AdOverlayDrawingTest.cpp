@@ -30,7 +30,8 @@ class AdOverlayDrawingTest : public GlTest {
   float Share(const std::vector<uint8_t>& px, const Rect& r, Color c, float tol = 4.0f / 255) {
     int hits = 0, all = 0;
     for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x, ++all) hits += Near(PixelAt(px, x, y), c, tol);
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x, ++all)
+        hits += Near(PixelAt(px, x, y), c, tol);
     return all ? static_cast<float>(hits) / all : 0;
   }
   void Save(const std::vector<uint8_t>& px, const std::string& name) {
@@ -119,7 +120,8 @@ Rect BoxOf(const std::vector<uint8_t>& px, int width, const Rect& area, Color c,
     for (int x = static_cast<int>(area.x); x < static_cast<int>(area.xMax()); ++x) {
       size_t i = (static_cast<size_t>(y) * width + x) * 4;
       if (!Near(Color::FromBytes(px[i], px[i + 1], px[i + 2], px[i + 3]), c, tol)) continue;
-      x0 = std::min(x0, float(x)), y0 = std::min(y0, float(y)), x1 = std::max(x1, float(x + 1)), y1 = std::max(y1, float(y + 1));
+      x0 = std::min(x0, float(x)), y0 = std::min(y0, float(y)), x1 = std::max(x1, float(x + 1)),
+      y1 = std::max(y1, float(y + 1));
     }
   return x1 < 0 ? Rect{} : Rect{x0, y0, x1 - x0, y1 - y0};
 }
