@@ -32,6 +32,9 @@ GameObject* InstantiateObject(const GameObject*, Transform*, bool, const Vector3
     return ::tw::detail::FrameCallbackMask<decltype(&Class::FixedUpdate), decltype(&Class::Update),           \
                                            decltype(&Class::LateUpdate), decltype(&Class::OnGUI)>();          \
   }                                                                                                           \
+  bool OverridesStart() const override {                                                                      \
+    return !std::is_same_v<decltype(&Class::Start), void (::tw::Component::*)()>;                             \
+  }                                                                                                           \
                                                                                                               \
  private:
 
@@ -68,6 +71,8 @@ class Component : public Object {
   /// The frame callbacks (bits of FramePhase) the class overrides; the engine calls a component
   /// only in those phases.
   virtual unsigned FrameCallbacks() const = 0;
+  /// Whether the class has a Start of its own.
+  virtual bool OverridesStart() const = 0;
 
   GameObject* gameObject() const { return owner_; }
   Transform* transform() const;
@@ -144,6 +149,7 @@ class Component : public Object {
   bool startQueued_ = false;
   uint8_t phaseMask_ = 0;  ///< FrameCallbacks(), read once when registered
   uint8_t listedIn_ = 0;   ///< the phase lists that hold it
+  bool hasStart_ = false;  ///< OverridesStart(), read once when registered
   uint64_t order_ = 0;     ///< creation order, which the phase lists keep
 };
 

@@ -20,6 +20,7 @@ void World::RegisterComponent(Component* c) {
   ++hierarchyEdits_;
   c->order_ = nextOrder_++;
   c->phaseMask_ = static_cast<uint8_t>(c->FrameCallbacks());
+  c->hasStart_ = c->OverridesStart();
 }
 
 void World::InsertInPhase(unsigned phase, Component* c) {
@@ -295,6 +296,8 @@ void World::DestroyAll(bool keepPersistent) {
 
 void World::QueueStart(Component* c) {
   if (c->started_ || c->startQueued_) return;
+  // Without a Start or a frame callback, being started changes nothing the component does.
+  if (!c->hasStart_ && !c->phaseMask_) return;
   c->startQueued_ = true;
   startQueue_.push_back(Handle<Component>(c));
 }
@@ -303,14 +306,20 @@ void World::RunPendingStarts() {
   while (!startQueue_.empty()) {
     std::vector<Handle<Component>> batch;
     batch.swap(startQueue_);
-    for (auto& h : batch) {
-      Component* c = h.get();
+    const size_t n = batch.size();
+    for (size_t i = 0; i < n; ++i) {
+      // A level's components lie all over memory: those a few places on are asked for ahead.
+      if (i + 8 < n) __builtin_prefetch(batch[i + 8].rawTarget());
+      Component* c = batch[i].get();
       if (!c) continue;
       c->startQueued_ = false;
       if (c->started_) continue;
-      if (!c->IsActiveAndEnabled()) continue;  // queued again at its next enabling
+      // Outside a walk that switches objects on or off (and no walk is under way here), OnEnable
+      // having been called is being active and enabled; the component's own flag says so without
+      // reading its object. Queued again at its next enabling.
+      if (!c->enableCalled_) continue;
       c->started_ = true;
-      c->Start();
+      if (c->hasStart_) c->Start();
     }
   }
 }

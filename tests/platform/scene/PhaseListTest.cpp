@@ -43,6 +43,17 @@ class LateToo final : public UpdatesBase {
   void LateUpdate() override { ++lates; }
 };
 
+/// Frame callbacks without a Start: counted, and what it saw in its first Update.
+class NoStart final : public Component {
+  TW_COMPONENT(NoStart)
+
+ public:
+  int updates = 0;
+  int lates = 0;
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lates; }
+};
+
 class PhaseListTest : public testing::Test {
  protected:
   PhaseListTest() { TakeEvents(); }
@@ -148,6 +159,44 @@ TEST_F(PhaseListTest, ChangesMadeDuringAPhaseKeepTheFrameRules) {
     if (!c.frame3.empty()) DestroyImmediate(target->gameObject());
     TakeEvents();
   }
+}
+
+TEST_F(PhaseListTest, AComponentWithoutStartIsStartedWhereOneWithStartWouldBe) {
+  EXPECT_TRUE(Recorder().OverridesStart());
+  EXPECT_FALSE(NoStart().OverridesStart());
+  EXPECT_FALSE(LateToo().OverridesStart());
+  EXPECT_FALSE(Transform().OverridesStart());
+  // Added during Update: its first callback is that frame's LateUpdate, as a Recorder's is.
+  NoStart* added = nullptr;
+  Recorder* twin = nullptr;
+  actor->act = [&] {
+    GameObject* o = GameObject::Create("o");
+    added = o->AddComponent<NoStart>();
+    twin = o->AddComponent<Recorder>("twin", true);
+  };
+  TakeEvents();
+  Frame();
+  ASSERT_TRUE(added && twin);
+  EXPECT_EQ(TakeEvents(), (Lines{"twin.Awake", "twin.OnEnable", "twin.Start", "twin.LateUpdate"}));
+  EXPECT_EQ(added->updates, 0);
+  EXPECT_EQ(added->lates, 1);
+  // Disabled before its first frame, then switched off and enabled: nothing until it is active.
+  auto* idle = GameObject::Create("idle")->AddComponent<NoStart>();
+  idle->SetEnabled(false);
+  Frame();
+  EXPECT_EQ(idle->updates + idle->lates, 0);
+  idle->gameObject()->SetActive(false);
+  idle->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(idle->updates + idle->lates, 0);
+  actor->act = [idle] { idle->gameObject()->SetActive(true); };
+  Frame();
+  EXPECT_EQ(idle->updates, 0);
+  EXPECT_EQ(idle->lates, 1);
+  Frame();
+  EXPECT_EQ(idle->updates, 1);
+  EXPECT_EQ(added->updates, 4);
+  EXPECT_EQ(added->lates, 5);
 }
 
 TEST_F(PhaseListTest, AComponentEnabledLaterGetsStartBeforeItsFirstCallback) {
