@@ -61,11 +61,11 @@ RoutineHandle RoutineRunner::Start(Component* owner, Routine r) {
   uint64_t id = nextId_++;
   Routine::CoHandle h = r.Release();
   entries_.push_back({id, Handle<Component>(owner), owner, h});
+  byOwner_.emplace(owner, id);
   ++depth_;
   bool done = Step(h, true);
   --depth_;
-  auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
-  if (done && it != entries_.end()) it->stopped = true;
+  if (Entry* e = Find(id); done && e) MarkStopped(*e);
   if (depth_ == 0) Compact();
   return RoutineHandle(id);
 }
@@ -114,15 +114,20 @@ bool RoutineRunner::Step(Routine::CoHandle h, bool first) {
   }
 }
 
+RoutineRunner::Entry* RoutineRunner::Find(uint64_t id) {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, uint64_t v) { return e.id < v; });
+  return it != entries_.end() && it->id == id ? &*it : nullptr;
+}
+
 void RoutineRunner::Stop(RoutineHandle rh) {
-  for (auto& e : entries_)
-    if (e.id == rh.Id()) e.stopped = true;
+  if (Entry* e = Find(rh.Id())) MarkStopped(*e);
   if (depth_ == 0) Compact();
 }
 
 void RoutineRunner::StopAll(const Component* owner) {
-  for (auto& e : entries_)
-    if (e.ownerRaw == owner) e.stopped = true;
+  auto [first, last] = byOwner_.equal_range(owner);
+  for (auto it = first; it != last; ++it)
+    if (Entry* e = Find(it->second)) MarkStopped(*e);
   if (depth_ == 0) Compact();
 }
 
@@ -145,7 +150,7 @@ void RoutineRunner::ResumeAll() {
     if (entries_[i].stopped) continue;
     Component* c = entries_[i].owner.get();
     if (!c || !c->gameObject() || !c->gameObject()->ActiveInHierarchy()) {
-      entries_[i].stopped = true;
+      MarkStopped(entries_[i]);
       continue;
     }
     Routine::CoHandle h = entries_[i].h;
@@ -153,8 +158,7 @@ void RoutineRunner::ResumeAll() {
     bool done = Step(h, false);
     if (done) {
       // entries_ may have grown; find the entry again.
-      for (auto& e : entries_)
-        if (e.id == id) e.stopped = true;
+      if (Entry* e = Find(id)) MarkStopped(*e);
     }
   }
   --depth_;
@@ -162,9 +166,19 @@ void RoutineRunner::ResumeAll() {
 }
 
 void RoutineRunner::Compact() {
+  if (!anyStopped_) return;
+  anyStopped_ = false;
   std::vector<Routine::CoHandle> dead;
   auto it = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; });
-  for (auto j = it; j != entries_.end(); ++j) dead.push_back(j->h);
+  for (auto j = it; j != entries_.end(); ++j) {
+    dead.push_back(j->h);
+    auto [first, last] = byOwner_.equal_range(j->ownerRaw);
+    for (auto k = first; k != last; ++k)
+      if (k->second == j->id) {
+        byOwner_.erase(k);
+        break;
+      }
+  }
   entries_.erase(it, entries_.end());
   for (auto h : dead) {
     // Children of a stopped routine end with it.
@@ -178,7 +192,7 @@ void RoutineRunner::Compact() {
 }
 
 void RoutineRunner::Clear() {
-  for (auto& e : entries_) e.stopped = true;
+  for (auto& e : entries_) MarkStopped(e);
   depth_ = 0;
   Compact();
 }

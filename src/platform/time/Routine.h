@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -124,8 +125,19 @@ class RoutineRunner {
   /// Runs one step of the routine tree; true when the routine has ended.
   bool Step(Routine::CoHandle h, bool first);
   bool Ready(Routine::CoHandle h) const;
+  void MarkStopped(Entry& e) {
+    e.stopped = true;
+    anyStopped_ = true;
+  }
+  /// The entry of a routine still listed (ids grow in the list's order).
+  Entry* Find(uint64_t id);
   void Compact();
   std::vector<Entry> entries_;
+  /// The ids of every listed entry under its owner's address: stopping a component's routines
+  /// (each component of every object switched off) finds them without a walk over the list.
+  std::unordered_multimap<const Component*, uint64_t> byOwner_;
+  /// An entry was stopped since the last compaction.
+  bool anyStopped_ = false;
   uint64_t nextId_ = 1;
   int depth_ = 0;
 };

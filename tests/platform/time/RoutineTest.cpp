@@ -60,6 +60,11 @@ class Walker : public Component {
       co_await NextFrame{};
     }
   }
+  /// Starts a routine on `other` from its own first step, then goes on as `name`.
+  Routine Spawner(Walker* other, std::string name) {
+    other->StartRoutine(other->Forever(name + " spawned"));
+    co_await Forever(name);
+  }
   Routine Fails() {
     co_await NextFrame{};
     throw std::runtime_error("broken step");
@@ -155,6 +160,48 @@ TEST_F(RoutineTest, StopOneOrAll) {
   EXPECT_EQ(engine.GetRoutines().Count(), 0u);
   w->StopRoutine(RoutineHandle{});  // none: harmless
   EXPECT_TRUE(RoutineHandle{}.IsNone());
+}
+
+TEST_F(RoutineTest, StoppingAComponentsRoutinesEndsExactlyItsOwn) {
+  // Routines of several components started in turn, one from inside another's first step, some
+  // ending on their own and one stopped by handle before its component's are stopped.
+  GameObject* pair = GameObject::Create("pair");
+  Walker* a = GameObject::Create("a")->AddComponent<Walker>();
+  Walker* b = pair->AddComponent<Walker>();
+  Walker* c = pair->AddComponent<Walker>();
+  std::vector<std::pair<Walker*, RoutineHandle>> forever;
+  for (int round = 0; round < 3; ++round)
+    for (Walker* x : {a, b, c, w}) {
+      const std::string name = x->gameObject()->name + std::to_string(round);
+      forever.push_back({x, x->StartRoutine(x->Forever(name))});
+      x->StartRoutine(x->Frames(name + "short", round));
+    }
+  w->StartRoutine(w->Spawner(c, "s"));
+  a->StopRoutine(forever[0].second);
+  Frame();
+  Frame();
+  TakeEvents();
+
+  const auto running = [&](Walker* x) {
+    int n = 0;
+    for (auto& [owner, h] : forever) n += owner == x && h.Running();
+    return n;
+  };
+  a->StopAllRoutines();
+  EXPECT_EQ(running(a), 0);
+  EXPECT_EQ(running(b), 3);
+  EXPECT_EQ(running(c), 3);
+  EXPECT_EQ(running(w), 3);
+  Frame();
+  EXPECT_EQ(Steps(), (Lines{"pair0@3", "pair0@3", "walker0@3", "pair1@3", "pair1@3", "walker1@3", "pair2@3", "pair2@3",
+                            "walker2@3", "s@3", "s spawned@3"}));
+  // Switched off, an object stops the routines of each of its components (the spawned one too).
+  pair->SetActive(false);
+  EXPECT_EQ(running(b) + running(c), 0);
+  EXPECT_EQ(running(w), 3);
+  Frame();
+  EXPECT_EQ(Steps(), (Lines{"walker0@4", "walker1@4", "walker2@4", "s@4"}));
+  EXPECT_EQ(engine.GetRoutines().Count(), 4u);
 }
 
 TEST_F(RoutineTest, EndsWhenItsObjectIsDeactivatedOrDestroyed) {
