@@ -63,6 +63,19 @@ void Animator::Prepare() {
   if (r.ready || !controller_) return;
   r.ready = true;
   const AnimatorController& c = *controller_;
+  // Every coin of a level prepares its animator as it starts: each list is made at its full
+  // size at once.
+  size_t states = 0, bindings = 0;
+  for (int l = 0; l < c.LayerCount(); ++l)
+    for (const AnimatorState& s : c.Layer(l).states) {
+      ++states;
+      if (s.clip) bindings += s.clip->Bindings().size();
+    }
+  r.params.reserve(c.Parameters().size());
+  r.layerOffset.reserve(static_cast<size_t>(c.LayerCount()));
+  r.behaviours.reserve(states);
+  r.curves.reserve(states);
+  r.bound.reserve(bindings);  // at most one each
   for (const auto& p : c.Parameters()) r.params.push_back(p.defaultValue);
   r.layers.resize(static_cast<size_t>(c.LayerCount()));
   int flat = 0;
@@ -72,10 +85,12 @@ void Animator::Prepare() {
     for (const AnimatorState& s : c.Layer(l).states) {
       ++flat;
       std::vector<std::shared_ptr<StateMachineBehaviour>> own;
+      own.reserve(s.behaviours.size());
       for (const auto& b : s.behaviours)
         if (b) own.push_back(b->Clone());
       r.behaviours.push_back(std::move(own));
       std::vector<std::pair<int, const AnimationCurve*>> curves;
+      if (s.clip) curves.reserve(s.clip->Bindings().size());
       if (s.clip)
         for (const CurveBinding& cb : s.clip->Bindings()) {
           int index = -1;
