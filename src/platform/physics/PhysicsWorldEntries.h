@@ -57,8 +57,9 @@ struct MeshShapeData {
   std::vector<Vector2> uv2;        // second set; empty when the mesh has none
   std::unique_ptr<btTriangleIndexVertexArray> array;
   /// The tree, taken from the world's store of built trees or built for it (the shape does not
-  /// own it); declared before the shape, so it outlives it.
-  std::unique_ptr<btOptimizedBvh> tree;
+  /// own it; until its first refit the store may hold it too); declared before the shape, so it
+  /// outlives it.
+  std::shared_ptr<btOptimizedBvh> tree;
   std::unique_ptr<RefitMeshShape> bvh;
   std::unique_ptr<btConvexHullShape> hull;
   // The box the tree's quantised bounds can express (the built bounds and Bullet's margin of 1,

@@ -121,23 +121,29 @@ struct PhysicsWorld::Impl {
   // ---- shapes and their trees (PhysicsWorldShapes.cpp) --------------------------------------
 
   /// Trees built lately, as they were when built, with the triangles they were built from. A
-  /// level started again builds the same road and ground meshes: each takes a copy of its tree
-  /// instead of building it again (the slowest part of a start). Each collider owns its copy,
-  /// so refitting a pressed surface never reaches another's tree. Newest first.
+  /// level started again builds the same road and ground meshes: each takes a tree from here
+  /// instead of building it again (the slowest part of a start). A tree kept is lent to one
+  /// collider at a time (another collider of the same triangles meanwhile gets a copy), and
+  /// the store takes a copy of its own just before the collider first refits it, so refitting a
+  /// pressed surface never reaches another's tree. Newest first.
   struct BuiltTree {
     std::vector<btScalar> vertices;
     std::vector<int> indices;
-    std::unique_ptr<btOptimizedBvh> tree;
+    std::shared_ptr<btOptimizedBvh> tree;
   };
   std::vector<BuiltTree> builtTrees;
   static constexpr size_t kBuiltTreesKept = 4;
   // Smaller meshes build about as fast as they are compared and copied.
   static constexpr size_t kSmallestKeptTriangles = 64;
 
-  /// A copy of the tree built before from these very triangles, or null.
-  std::unique_ptr<btOptimizedBvh> TakeBuiltTree(const MeshShapeData& d);
-  /// Keeps a copy of a tree just built, for a collider of the same triangles later.
+  /// The tree built before from these very triangles (itself when no collider holds it, else a
+  /// copy), or null.
+  std::shared_ptr<btOptimizedBvh> TakeBuiltTree(const MeshShapeData& d);
+  /// Keeps a tree just built, for a collider of the same triangles later.
   void KeepBuiltTree(const MeshShapeData& d);
+  /// Called before a collider's tree is refitted: the store, if it still holds that very tree,
+  /// keeps a copy of it as it is instead.
+  void ParkBuiltTree(const MeshShapeData& d);
   /// Copies the mesh's triangles. Returns false when the tree could be refitted in place.
   bool BuildMesh(ColliderEntry& e);
   /// Recomputes the world geometry of a collider from its transform and settings, rebuilding

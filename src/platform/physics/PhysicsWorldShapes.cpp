@@ -58,29 +58,36 @@ float ClampScale(float s) {
 
 }  // namespace
 
-std::unique_ptr<btOptimizedBvh> PhysicsWorld::Impl::TakeBuiltTree(const MeshShapeData& d) {
+std::shared_ptr<btOptimizedBvh> PhysicsWorld::Impl::TakeBuiltTree(const MeshShapeData& d) {
   for (size_t i = 0; i < builtTrees.size(); ++i) {
     BuiltTree& b = builtTrees[i];
     if (b.vertices.size() != d.vertices.size() || b.indices.size() != d.indices.size() ||
         std::memcmp(b.indices.data(), d.indices.data(), d.indices.size() * sizeof(int)) != 0 ||
         std::memcmp(b.vertices.data(), d.vertices.data(), d.vertices.size() * sizeof(btScalar)) != 0)
       continue;
-    auto copy = std::make_unique<btOptimizedBvh>(*b.tree);
+    // Lent to one collider at a time: a second one of the same triangles gets a copy.
+    auto tree = b.tree.use_count() == 1 ? b.tree : std::make_shared<btOptimizedBvh>(*b.tree);
     std::rotate(builtTrees.begin(), builtTrees.begin() + static_cast<std::ptrdiff_t>(i),
                 builtTrees.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-    return copy;
+    return tree;
   }
   return nullptr;
 }
 
 void PhysicsWorld::Impl::KeepBuiltTree(const MeshShapeData& d) {
-  if (d.indices.size() / 3 < kSmallestKeptTriangles || !d.bvh || !d.bvh->getOptimizedBvh()) return;
+  if (d.indices.size() / 3 < kSmallestKeptTriangles || !d.tree) return;
   BuiltTree b;
   b.vertices = d.vertices;
   b.indices = d.indices;
-  b.tree = std::make_unique<btOptimizedBvh>(*d.bvh->getOptimizedBvh());
+  b.tree = d.tree;
   if (builtTrees.size() >= kBuiltTreesKept) builtTrees.pop_back();
   builtTrees.insert(builtTrees.begin(), std::move(b));
+}
+
+void PhysicsWorld::Impl::ParkBuiltTree(const MeshShapeData& d) {
+  if (!d.tree || d.tree.use_count() == 1) return;
+  for (BuiltTree& b : builtTrees)
+    if (b.tree == d.tree) b.tree = std::make_shared<btOptimizedBvh>(*d.tree);
 }
 
 bool PhysicsWorld::Impl::BuildMesh(ColliderEntry& e) {
@@ -136,6 +143,7 @@ bool PhysicsWorld::Impl::BuildMesh(ColliderEntry& e) {
       d.uv2.clear();
     btVector3 mn, mx;
     CornersBox(verts, tris, mn, mx);
+    ParkBuiltTree(d);
     d.bvh->RefitWhole(mn, mx);
     d.quantMin = mn - btVector3(0.9f, 0.9f, 0.9f);
     d.quantMax = mx + btVector3(0.9f, 0.9f, 0.9f);
@@ -370,6 +378,7 @@ void PhysicsWorld::ColliderMoved(Collider* c, const Bounds& moved, IndexRange ve
     d.vertices[i * 3 + 1] = verts[i].y;
     d.vertices[i * 3 + 2] = verts[i].z;
   }
+  w.ParkBuiltTree(d);
   const btVector3 mn = Bt(moved.Min()), mx = Bt(moved.Max());
   const bool inside = mn.x() >= d.quantMin.x() && mn.y() >= d.quantMin.y() && mn.z() >= d.quantMin.z() &&
                       mx.x() <= d.quantMax.x() && mx.y() <= d.quantMax.y() && mx.z() <= d.quantMax.z();

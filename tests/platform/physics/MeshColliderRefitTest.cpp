@@ -28,15 +28,15 @@ MeshPtr GridMesh(int n) {
   return m;
 }
 
-/// Lowers the vertices within `r` of (x, z) by `depth`; returns the box of their old and new places.
-Bounds Dent(Mesh& m, float x, float z, float r, float depth) {
+/// Moves the vertices within `r` of (x, z) by `by`; returns the box of their old and new places.
+Bounds Shove(Mesh& m, float x, float z, float r, Vector3 by) {
   std::vector<Vector3> v = m.Vertices();
   Bounds box;
   bool any = false;
   for (Vector3& p : v) {
     if ((Vector3(p.x, 0, p.z) - Vector3(x, 0, z)).Magnitude() >= r) continue;
     const Vector3 old = p;
-    p.y -= depth;
+    p += by;
     if (!any) box.SetMinMax(old, old);
     any = true;
     box.Encapsulate(old);
@@ -45,6 +45,9 @@ Bounds Dent(Mesh& m, float x, float z, float r, float depth) {
   m.SetVertices(std::move(v));
   return box;
 }
+
+/// Lowers the vertices within `r` of (x, z) by `depth`; returns the box of their old and new places.
+Bounds Dent(Mesh& m, float x, float z, float r, float depth) { return Shove(m, x, z, r, {0, -depth, 0}); }
 
 /// The nearest crossing of the ray with any of the mesh's triangles facing it (a mesh collider is
 /// met from the front only), tested one by one; -1 if none.
@@ -195,6 +198,60 @@ TEST(MeshColliderRefit, CollidersOfTheSameTrianglesShareNoTree) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({3, 5, 23}, {0, -1, 0}, hit, 20));
   EXPECT_NEAR(hit.point.y, -0.3f, 1e-4);
+}
+
+// Colliders of the same triangles made one after another, each while an earlier one still holds
+// the tree kept for them, refitted or not: every one answers each ray as a test of its own
+// triangles one by one does, whatever the others did to theirs (moved aside within the tree's
+// range, a partial refit, or far beyond it, a whole one).
+TEST(MeshColliderRefit, CollidersOfTheSameTrianglesAnswerLikeTheirOwnTriangles) {
+  Engine engine;
+  constexpr int kMake = -1;
+  const struct {
+    int collider;  // the one moved, or kMake for a new collider
+    float x, z, r;
+    Vector3 by;
+  } steps[] = {
+      {kMake, 0, 0, 0, {}},
+      {kMake, 0, 0, 0, {}},              // while the first holds the tree, unrefitted
+      {0, 5, 5, 30, {30, 0, 0}},         // all of it, far aside: a whole refit
+      {kMake, 0, 0, 0, {}},              // after the first was refitted
+      {2, 4, 6, 2.5f, {0.2f, 0, 0.2f}},  // a part, a little aside: a partial refit
+      {kMake, 0, 0, 0, {}},
+      {kMake, 0, 0, 0, {}},  // while the fourth holds the tree, unrefitted
+      {4, 6, 4, 2.5f, {-0.2f, 0, 0.1f}},
+      {3, 5, 5, 30, {0, 0, -3}},
+      {kMake, 0, 0, 0, {}},
+      {1, 3, 3, 1.5f, {0.1f, -0.4f, 0}},
+  };
+  std::vector<std::pair<MeshPtr, MeshCollider*>> made;
+  const float kRow = 60;  // each collider's own row along z
+  for (const auto& s : steps) {
+    if (s.collider == kMake) {
+      auto mesh = GridMesh(40);
+      made.push_back(
+          {mesh, test::MakeCollider<MeshCollider>("c", {0, 0, kRow * static_cast<float>(made.size())}, mesh)});
+    } else {
+      auto& [mesh, collider] = made[static_cast<size_t>(s.collider)];
+      collider->RefitMoved(Shove(*mesh, s.x, s.z, s.r, s.by));
+    }
+  }
+  int hits = 0;
+  for (size_t i = 0; i < made.size(); ++i) {
+    const float row = kRow * static_cast<float>(i);
+    for (float x = -1; x < 42; x += 0.37f)
+      for (float z = -4; z < 11; z += 0.41f) {
+        int triangle = -1;
+        const float expected = NearestCrossing(*made[i].first, {x, 5, z}, {0, -1, 0}, 20, triangle);
+        RaycastHit hit;
+        const bool met = Physics::Raycast({x, 5, z + row}, {0, -1, 0}, hit, 20);
+        ASSERT_EQ(met, expected >= 0) << i << ": " << x << "," << z;
+        if (!met) continue;
+        ++hits;
+        ASSERT_NEAR(hit.distance, expected, 1e-4) << i << ": " << x << "," << z;
+      }
+  }
+  EXPECT_GT(hits, 3000);
 }
 
 TEST(MeshColliderRefit, AnotherVertexCountRebuildsInstead) {
