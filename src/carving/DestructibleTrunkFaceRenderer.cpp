@@ -125,9 +125,22 @@ void DestructibleTrunkFaceRenderer::PaintQueued() {
 }
 
 void DestructibleTrunkFaceRenderer::TexRelease() {
+  if (LetGoOfMask() && tw::Engine::HasCurrent()) tw::Engine::Current().GetWorld().RemoveFromKind(&kHoldingMask, this);
+}
+
+void DestructibleTrunkFaceRenderer::ReleaseMasksUnder(const tw::Transform* root) {
+  if (!tw::Engine::HasCurrent()) return;
+  // One pass over the list: leaving it face by face costs a pass each.
+  tw::Engine::Current().GetWorld().RemoveFromKindIf(&kHoldingMask, [root](tw::Component* c) {
+    auto* face = static_cast<DestructibleTrunkFaceRenderer*>(c);
+    return face->transform()->IsChildOf(root) && face->LetGoOfMask();
+  });
+}
+
+bool DestructibleTrunkFaceRenderer::LetGoOfMask() {
   queued.clear();
   queuedBrushes = 0;
-  if (!renderTexture) return;
+  if (!renderTexture) return false;
   auto& kept = Kept();
   if (renderTexture->IsCreated() && std::find(kept.begin(), kept.end(), renderTexture) == kept.end()) {
     if (kept.size() >= kMaxKept) {
@@ -138,7 +151,7 @@ void DestructibleTrunkFaceRenderer::TexRelease() {
   }
   renderTexture = nullptr;
   pendingClear = false;
-  if (tw::Engine::HasCurrent()) tw::Engine::Current().GetWorld().RemoveFromKind(&kHoldingMask, this);
+  return true;
 }
 
 void DestructibleTrunkFaceRenderer::ReleaseKeptMasks() {

@@ -42,6 +42,9 @@ class DestructibleTrunkFaceRenderer final : public tw::Component {
   /// Lets go of the mask: it is kept, with its graphics memory, for the next trunk of its size.
   void TexRelease();
   void OnDestroy() override { TexRelease(); }
+  /// Lets go of the masks of every face renderer under `root` (or `root` itself), in the order
+  /// they were made, as TexRelease on each would.
+  static void ReleaseMasksUnder(const tw::Transform* root);
   /// Every face renderer of the world that holds a mask now.
   static std::vector<DestructibleTrunkFaceRenderer*> HoldingMasks();
   /// Frees the graphics memory of every kept mask.
@@ -50,6 +53,8 @@ class DestructibleTrunkFaceRenderer final : public tw::Component {
 
  private:
   void ClearToWhite();
+  /// TexRelease but for leaving the world's list of faces holding a mask; true if it held one.
+  bool LetGoOfMask();
   struct Batch {
     ClipMode mode;
     tw::Vector4 scaleOffset;

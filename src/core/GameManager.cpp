@@ -603,10 +603,7 @@ Vector3 GameManager::ContinuePoint() const {
 }
 
 void GameManager::ReleaseLevelCarving() {
-  if (GameObject* root = BG_Parent.get()) {
-    for (auto* face : DestructibleTrunkFaceRenderer::HoldingMasks())
-      if (face->transform()->IsChildOf(root->transform())) face->TexRelease();
-  }
+  if (GameObject* root = BG_Parent.get()) DestructibleTrunkFaceRenderer::ReleaseMasksUnder(root->transform());
   ClipTargetRegistry::Instance().ClearTargets();
 }
 

@@ -103,6 +103,17 @@ void World::RemoveFromKind(const void* kind, Component* c) {
     if (k == kind) list.erase(std::remove(list.begin(), list.end(), c), list.end());
 }
 
+void World::RemoveFromKindIf(const void* kind, const std::function<bool(Component*)>& drop) {
+  for (auto& [k, list] : kinds_) {
+    if (k != kind) continue;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (!drop(list[i])) list[kept++] = list[i];
+    list.resize(kept);
+    return;
+  }
+}
+
 const std::vector<Component*>& World::OfKind(const void* kind) const {
   static const std::vector<Component*> none;
   for (const auto& [k, list] : kinds_)

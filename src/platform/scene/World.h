@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ class World {
   void AddToKind(const void* kind, Component* c);
   void RemoveFromKind(const void* kind, Component* c);
   const std::vector<Component*>& OfKind(const void* kind) const;
+  /// Removes, in one pass and keeping the others' order, every entry of the kind for which
+  /// `drop` says so; `drop` is asked once for each entry, in the list's order, and must not add
+  /// to or remove from any kind.
+  void RemoveFromKindIf(const void* kind, const std::function<bool(Component*)>& drop);
 
   /// Destroy at the end of the frame in which game time reaches `atTime`.
   void QueueDestroy(Object* target, double atTime);

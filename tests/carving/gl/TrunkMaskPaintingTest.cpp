@@ -79,6 +79,48 @@ TEST_F(GlTest, TrunkMaskPaintsAFramesBrushesTogetherInOrderAndIsKeptForTheNextTr
   EXPECT_FALSE(mask->IsCreated());
 }
 
+// A level let go of releases the masks of its trunks' faces together, in the order they were
+// made, as releasing each in turn would: the kept masks (the oldest given up beyond the limit)
+// go to the next trunks of their sizes in that order; faces elsewhere keep theirs.
+TEST_F(GlTest, ALevelsFacesLetGoOfTheirMasksInTheOrderTheyWereMade) {
+  OpenWindow(32, 32);
+  DestructibleTrunkFaceRenderer::ReleaseKeptMasks();
+  GameObject* level = GameObject::Create("level");
+  std::vector<DestructibleTrunkFaceRenderer*> outside;
+  std::vector<RenderTexturePtr> released;
+  const auto size = [](const RenderTexturePtr& m) { return m->Width() == 128 ? 2.0f : 4.0f; };
+  for (int i = 0; i < 53; ++i) {
+    const float side = i % 3 == 1 ? 2.0f : 4.0f;
+    auto* face = GameObject::Create("trunk")->AddComponent<DestructibleTrunkFaceRenderer>();
+    if (i % 20 == 7) {
+      outside.push_back(face);
+      face->GetRenderTexture(side, side);
+      continue;
+    }
+    face->transform()->SetParent(i % 2              ? level->transform()
+                                 : released.empty() ? level->transform()
+                                                    : level->transform()->GetChild(0));
+    released.push_back(face->GetRenderTexture(side, side));
+  }
+  ASSERT_EQ(released.size(), 50u);
+  DestructibleTrunkFaceRenderer::ReleaseMasksUnder(level->transform());
+  const std::vector<DestructibleTrunkFaceRenderer*> holding = DestructibleTrunkFaceRenderer::HoldingMasks();
+  EXPECT_EQ(holding, outside);
+  ASSERT_EQ(DestructibleTrunkFaceRenderer::KeptMasks(), 48u);
+  EXPECT_FALSE(released[0]->IsCreated()) << "the oldest given up";
+  EXPECT_FALSE(released[1]->IsCreated());
+  for (size_t i = 2; i < released.size(); ++i) {
+    auto* next = GameObject::Create("next")->AddComponent<DestructibleTrunkFaceRenderer>();
+    next->transform()->SetParent(level->transform());
+    const float side = size(released[i]);
+    EXPECT_EQ(next->GetRenderTexture(side, side), released[i]) << i;
+  }
+  EXPECT_EQ(DestructibleTrunkFaceRenderer::KeptMasks(), 0u);
+  DestroyImmediate(level);
+  for (auto* face : outside) DestroyImmediate(face->gameObject());
+  DestructibleTrunkFaceRenderer::ReleaseKeptMasks();
+}
+
 // The holes at level start are dug into every trunk of the level; one out of a trunk's reach
 // leaves its blocks and every texel of its mask, one over its edge carves both.
 TEST_F(GlTest, AHoleOutOfATrunksReachLeavesItsMaskAndOneOverItsEdgeCarvesIt) {
