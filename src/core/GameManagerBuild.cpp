@@ -2,7 +2,6 @@
 // with its collider, the level's dig brush and the start holes.
 #include <algorithm>
 #include <memory>
-#include <typeinfo>
 
 #include "carving/MeshCombine.h"
 #include "carving/RuntimeCircleClipper.h"
@@ -207,13 +206,15 @@ void GameManager::DigUnderObjects() {
   if (!root) return;
   // The coins' boxes in hierarchy order, then the pads but the arches' in hierarchy order (an
   // object once for each such component it has), active objects only. The coins are found in
-  // one walk that looks at the components of coins alone; BoxCollider is final, so a type is
-  // told by one comparison. The pads are the woken ones below the level, put in its order.
+  // one walk that looks at the components of coins alone. The pads are the woken ones below
+  // the level, put in its order.
   std::vector<GameObject*> objects;
+  std::vector<tw::BoxCollider*> boxes;
   root->ForEachInChildren(false, [&](const GameObject* g) {
     if (!TextOps::Contains(g->name, "coin")) return;
-    for (const auto& c : g->Components())
-      if (typeid(*c) == typeid(tw::BoxCollider) && !c->IsDestroyed()) objects.push_back(c->gameObject());
+    boxes.clear();
+    g->AppendComponents(boxes);
+    for (tw::BoxCollider* box : boxes) objects.push_back(box->gameObject());
   });
   std::vector<std::pair<std::vector<size_t>, GameObject*>> pads;
   for (Spring_Jump* pad : Spring_Jump::Woken()) {
@@ -224,8 +225,7 @@ void GameManager::DigUnderObjects() {
     const Transform* t = g->transform();
     for (; t && t != root->transform(); t = t->Parent()) {
       if (!t->Parent()) break;
-      const std::vector<Transform*>& kin = t->Parent()->Children();
-      place.push_back(static_cast<size_t>(std::find(kin.begin(), kin.end(), t) - kin.begin()));
+      place.push_back(static_cast<size_t>(t->GetSiblingIndex()));
     }
     if (t != root->transform()) continue;  // not in the level
     std::reverse(place.begin(), place.end());

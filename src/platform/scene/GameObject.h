@@ -70,6 +70,13 @@ class GameObject final : public Object {
     });
     return found;
   }
+  /// Adds this object's live T components to `out`, in order: `GetComponents` into a list the
+  /// caller keeps.
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (T* t = As<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+  }
   /// Every match on this object and below, in hierarchy order; only active objects unless told.
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -126,12 +133,6 @@ class GameObject final : public Object {
       return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
     else
       return dynamic_cast<T*>(c);
-  }
-  /// Adds this object's live T components to `out`, in order.
-  template <class T>
-  void AppendComponents(std::vector<T*>& out) const {
-    for (const auto& c : components_)
-      if (T* t = As<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
   }
   /// Visits this object and its descendants in hierarchy order; stops when `fn` returns false.
   template <class F>
