@@ -31,6 +31,7 @@ class Image;
 class Text;
 }  // namespace tw
 
+class MeshCombine;
 class RuntimeCircleClipper;
 class Trevalon_Object;
 
@@ -417,6 +418,12 @@ class GameManager final : public tw::Component, public DigRun {
   void EnvPanelsUpdate();
   /// Merges the road surface into one deformable dig surface on `BG_Parent`.
   void CombineRoad();
+  /// The road surface's parts in the pieces, pads and contents placed under the level root
+  /// since the level began (the environment panels carry none), in hierarchy order. They are
+  /// gathered as each copy is placed, while its objects are fresh in memory, instead of in a
+  /// walk over the whole level at the merge, which misses the cache on every object of a long
+  /// level; the merge takes those still active.
+  std::vector<MeshCombine*> placedRoadParts;
   /// Digs the start holes under coins and pads.
   void DigUnderObjects();
   /// Adds a component of the template's type to `target` carrying the template's values.

@@ -48,6 +48,7 @@ void GameManager::BuildLevel() {
   GameObject* root = GameObject::Create("BG_Parent");
   root->transform()->SetParent(gameObject()->transform(), true);
   BG_Parent = root;
+  placedRoadParts.clear();
   GameObject* env = GameObject::Create("Env_Parent");
   env->transform()->SetParent(root->transform(), true);
   Env_Parent = env;
@@ -133,7 +134,12 @@ void GameManager::EnvPanelsUpdate() {
 }
 
 void GameManager::CombineRoad() {
-  std::vector<MeshCombine*> parts = gameObject()->GetComponentsInChildren<MeshCombine>();
+  // Those still active, as a walk over the active hierarchy would find them.
+  std::vector<MeshCombine*> parts;
+  parts.reserve(placedRoadParts.size());
+  for (MeshCombine* part : placedRoadParts)
+    if (part->gameObject()->ActiveInHierarchy()) parts.push_back(part);
+  placedRoadParts.clear();
   GameObject* root = BG_Parent.get();
   if (!parts.empty() && root) {
     // Every part is taken before any is switched off, so a part nested in another one is

@@ -172,7 +172,9 @@ float GameManager::PieceMiddle(const GameObject* p) const {
 }
 
 GameObject* GameManager::PlaceUnderLevel(GameObject* tmpl, Vector3 pos, Quaternion rot) {
-  return tw::Instantiate(tmpl, pos, rot, BG_Parent ? BG_Parent->transform() : nullptr);
+  GameObject* copy = tw::Instantiate(tmpl, pos, rot, BG_Parent ? BG_Parent->transform() : nullptr);
+  if (copy) copy->ForEachInChildren(true, [this](const GameObject* g) { g->AppendComponents(placedRoadParts); });
+  return copy;
 }
 
 void GameManager::PlaceRoad(const RoadPlan& plan) {
