@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "carving/MeshCombine.h"
 #include "core/AnimPlay_AutoDelay.h"
@@ -50,10 +51,11 @@ std::optional<int64_t> ParseLayoutInt(const std::string& text) { return tw::Pars
 /// bound the arithmetic of the debug lines.
 constexpr int64_t kLargestLayoutNumber = int64_t{1} << 60;
 
-/// Triangles of the road surface a placed piece adds: its active parts, as the merge sees them.
-size_t RoadTriangles(GameObject* piece) {
+/// Triangles of the road surface that parts add: the active ones, as the merge sees them.
+size_t RoadTriangles(std::span<MeshCombine* const> parts) {
   size_t n = 0;
-  for (MeshCombine* part : piece->GetComponentsInChildren<MeshCombine>()) {
+  for (const MeshCombine* part : parts) {
+    if (!part->gameObject()->ActiveInHierarchy()) continue;
     auto* filter = part->gameObject()->GetComponent<tw::MeshFilter>();
     const tw::Mesh* mesh = filter ? filter->sharedMesh().get() : nullptr;
     if (!mesh) continue;
@@ -186,6 +188,7 @@ void GameManager::PlaceRoad(const RoadPlan& plan) {
     // Place the piece after the last one.
     const float z = PieceEnd(LastRoadPiece());
     Log::Info("spRoad: " + FloatToText(z) + " - " + tmpl->name);
+    const size_t firstPart = placedRoadParts.size();
     GameObject* piece = PlaceUnderLevel(tmpl, {0, 0, z + planned.offset}, Quaternion::identity());
     if (!piece) continue;
     // Gap: the piece has no ground.
@@ -194,7 +197,7 @@ void GameManager::PlaceRoad(const RoadPlan& plan) {
     }
     // The road is merged into one mesh with one collider, which holds a bounded number of
     // triangles: the layout is cut before the piece that would pass it.
-    roadTriangles += RoadTriangles(piece);
+    roadTriangles += RoadTriangles(std::span(placedRoadParts).subspan(firstPart));
     if (roadTriangles > tw::MeshCollider::kMaxTriangles) {
       Log::Error("Level " + IntToText(Level) + ": the layout is too long for one road; segment " +
                  IntToText(static_cast<int64_t>(planned.segment)) + " of " +
