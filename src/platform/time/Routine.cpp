@@ -114,7 +114,7 @@ bool RoutineRunner::Step(Routine::CoHandle h, bool first) {
   }
 }
 
-RoutineRunner::Entry* RoutineRunner::Find(uint64_t id) {
+const RoutineRunner::Entry* RoutineRunner::Find(uint64_t id) const {
   auto it = std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, uint64_t v) { return e.id < v; });
   return it != entries_.end() && it->id == id ? &*it : nullptr;
 }
@@ -132,9 +132,8 @@ void RoutineRunner::StopAll(const Component* owner) {
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle rh) const {
-  for (const auto& e : entries_)
-    if (e.id == rh.Id()) return !e.stopped && !e.h.done();
-  return false;
+  const Entry* e = Find(rh.Id());
+  return e && !e->stopped && !e->h.done();
 }
 
 size_t RoutineRunner::Count() const {

@@ -130,7 +130,8 @@ class RoutineRunner {
     anyStopped_ = true;
   }
   /// The entry of a routine still listed (ids grow in the list's order).
-  Entry* Find(uint64_t id);
+  const Entry* Find(uint64_t id) const;
+  Entry* Find(uint64_t id) { return const_cast<Entry*>(std::as_const(*this).Find(id)); }
   void Compact();
   std::vector<Entry> entries_;
   /// The ids of every listed entry under its owner's address: stopping a component's routines
