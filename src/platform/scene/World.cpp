@@ -186,6 +186,7 @@ void World::DestroyNow(GameObject* go) {
     // the end of its list and wait for the next pass.
     for (GameObject* g : all) {
       if (!anyEnabled) break;
+      if (g->enabledComponents_ == 0) continue;
       const size_t n = g->components_.size();
       for (size_t i = 0; i < n; ++i) {
         Component* c = g->components_[i].get();
